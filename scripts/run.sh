@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the tool in a tool folder of its own, ./run/: the
+# executable lives there and it is the working directory, so assets/ and config.ini
+# are written beside it. Extra arguments go to the tool (for example --no-background).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+mkdir -p run
+cp build/tomevault run/tomevault
+cd run
+exec ./tomevault "$@"

@@ -1,0 +1,152 @@
+#include "tk/interp.h"
+
+#include <tk.h>
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+
+#include "tk/background_error.h"
+
+namespace tv::tk {
+namespace {
+
+std::atomic<unsigned long> next_command_id{0};
+
+struct CommandData {
+  Callback fn;
+};
+
+int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+  auto* command = static_cast<CommandData*>(data);
+  std::vector<Obj> args;
+  args.reserve(static_cast<std::size_t>(objc > 0 ? objc - 1 : 0));
+  for (int i = 1; i < objc; ++i) args.emplace_back(objv[i]);
+  try {
+    Obj result = command->fn(args);
+    Tcl_SetObjResult(interp, result.get());
+    return TCL_OK;
+  } catch (const TclError& e) {
+    Tcl_SetObjResult(interp, Obj(e.what()).get());
+  } catch (const std::exception& e) {
+    Tcl_SetObjResult(interp, Obj(e.what()).get());
+  } catch (...) {
+    Tcl_SetObjResult(interp, Obj("unknown C++ exception").get());
+  }
+  return TCL_ERROR;
+}
+
+void delete_command_data(ClientData data) { delete static_cast<CommandData*>(data); }
+
+struct WidgetTie {
+  Tcl_Interp* interp;
+  std::string command;
+};
+
+void on_widget_event(ClientData data, XEvent* event) {
+  if (event->type != DestroyNotify) return;
+  auto* tie = static_cast<WidgetTie*>(data);
+  if (!Tcl_InterpDeleted(tie->interp)) Tcl_DeleteCommand(tie->interp, tie->command.c_str());
+  delete tie;
+}
+
+}  // namespace
+
+void prepare_process(const char* argv0) {
+  XInitThreads();
+  Tcl_FindExecutable(argv0);
+}
+
+Interp::Interp() : interp_(Tcl_CreateInterp()) {
+  if (Tcl_Init(interp_) != TCL_OK || Tk_Init(interp_) != TCL_OK) {
+    std::string message = Tcl_GetStringResult(interp_);
+    Tcl_DeleteInterp(interp_);
+    interp_ = nullptr;
+    throw TclError("cannot start Tk: " + message, message);
+  }
+  install_background_error_handler(*this);
+}
+
+Interp::~Interp() {
+  if (interp_ && !Tcl_InterpDeleted(interp_)) Tcl_DeleteInterp(interp_);
+}
+
+Obj Interp::call(const std::vector<Obj>& words) {
+  std::vector<Tcl_Obj*> raw_words;
+  raw_words.reserve(words.size());
+  for (const Obj& w : words) raw_words.push_back(w.get());
+  const int code =
+      Tcl_EvalObjv(interp_, static_cast<int>(raw_words.size()), raw_words.data(), TCL_EVAL_GLOBAL);
+  Obj result(Tcl_GetObjResult(interp_));
+  if (code != TCL_OK && code != TCL_RETURN) {
+    Obj info(Tcl_GetVar2Ex(interp_, "errorInfo", nullptr, TCL_GLOBAL_ONLY)
+                 ? Tcl_GetVar2Ex(interp_, "errorInfo", nullptr, TCL_GLOBAL_ONLY)
+                 : result.get());
+    Tcl_ResetResult(interp_);
+    throw TclError(result.str(), info.str());
+  }
+  Tcl_ResetResult(interp_);
+  return result;
+}
+
+std::string Interp::create_command(Callback fn, const std::string& hint) {
+  const std::string name = "::tv::" + hint + std::to_string(++next_command_id);
+  Tcl_CreateObjCommand(interp_, name.c_str(), run_command, new CommandData{std::move(fn)},
+                       delete_command_data);
+  return name;
+}
+
+std::string Interp::create_command(std::function<void()> fn, const std::string& hint) {
+  return create_command(
+      [fn = std::move(fn)](const std::vector<Obj>&) {
+        fn();
+        return Obj();
+      },
+      hint);
+}
+
+void Interp::delete_command(const std::string& name) { Tcl_DeleteCommand(interp_, name.c_str()); }
+
+void Interp::tie_command_to_widget(const std::string& command, const std::string& path) {
+  Tk_Window main = Tk_MainWindow(interp_);
+  Tk_Window window = main ? Tk_NameToWindow(interp_, path.c_str(), main) : nullptr;
+  if (!window) {
+    Tcl_ResetResult(interp_);
+    delete_command(command);
+    throw TclError("no widget " + path, "");
+  }
+  Tk_CreateEventHandler(window, StructureNotifyMask, on_widget_event,
+                        new WidgetTie{interp_, command});
+}
+
+std::string Interp::widget_command(const std::string& path, std::function<void()> fn) {
+  std::string name = create_command(std::move(fn));
+  tie_command_to_widget(name, path);
+  return name;
+}
+
+std::string Interp::widget_command(const std::string& path, Callback fn) {
+  std::string name = create_command(std::move(fn));
+  tie_command_to_widget(name, path);
+  return name;
+}
+
+bool Interp::widget_exists(const std::string& path) {
+  if (!interp_ || Tcl_InterpDeleted(interp_)) return false;
+  Tk_Window main = Tk_MainWindow(interp_);
+  if (!main) return false;
+  Tk_Window window = Tk_NameToWindow(interp_, path.c_str(), main);
+  Tcl_ResetResult(interp_);
+  return window != nullptr;
+}
+
+void Interp::main_loop() {
+  while (Tk_GetNumMainWindows() > 0) Tcl_DoOneEvent(TCL_ALL_EVENTS);
+}
+
+bool Interp::do_one_event(bool wait) {
+  return Tcl_DoOneEvent(wait ? TCL_ALL_EVENTS : (TCL_ALL_EVENTS | TCL_DONT_WAIT)) != 0;
+}
+
+}  // namespace tv::tk

@@ -1,0 +1,204 @@
+#include "e2e/tool_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace tv::e2e {
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string run_capture(const std::vector<std::string>& argv) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status;
+  waitpid(child, &status, 0);
+  return out;
+}
+
+// Each test program gets an X display of its own, so the windows it looks for are
+// those of the tools it started and of nothing else running beside it.
+class PrivateDisplay : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    // Display numbers come from the process id, so test programs running side by
+    // side do not race for the same free number; a taken one moves to the next.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      const int number = 300 + (getpid() + attempt * 37) % 2000;
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+      if (fs::exists(socket)) continue;
+      xvfb_ = fork();
+      if (xvfb_ == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        const std::string display = ":" + std::to_string(number);
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      for (int wait = 0; wait < 200; ++wait) {
+        int status;
+        if (waitpid(xvfb_, &status, WNOHANG) == xvfb_) break;  // lost the number
+        if (fs::exists(socket)) {
+          setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      }
+      kill(xvfb_, SIGKILL);
+      int status;
+      waitpid(xvfb_, &status, 0);
+      xvfb_ = -1;
+    }
+    FAIL() << "no Xvfb display could be started";
+  }
+  void TearDown() override {
+    if (xvfb_ > 0) {
+      kill(xvfb_, SIGTERM);
+      int status;
+      waitpid(xvfb_, &status, 0);
+    }
+  }
+
+ private:
+  pid_t xvfb_ = -1;
+};
+
+const auto* const private_display = ::testing::AddGlobalTestEnvironment(new PrivateDisplay);
+
+}  // namespace
+
+ToolFolder::ToolFolder() {
+  std::random_device rd;
+  dir_ = fs::temp_directory_path() / ("tv_e2e_" + std::to_string(getpid()) + "_" + std::to_string(rd()));
+  fs::create_directories(dir_);
+  fs::copy_file(TOMEVAULT_EXE, executable());
+}
+
+ToolFolder::~ToolFolder() {
+  std::error_code ec;
+  fs::remove_all(dir_, ec);
+}
+
+void ToolFolder::write_file(const std::string& name, const std::string& bytes) const {
+  fs::create_directories((dir_ / name).parent_path());
+  std::ofstream(dir_ / name, std::ios::binary) << bytes;
+}
+
+std::string ToolFolder::read_file(const std::string& name) const { return slurp(dir_ / name); }
+
+ToolProcess::ToolProcess(const ToolFolder& folder, const std::vector<std::string>& args) {
+  static int counter = 0;
+  const std::string tag = std::to_string(getpid()) + "_" + std::to_string(++counter);
+  out_file_ = fs::temp_directory_path() / ("tv_e2e_out_" + tag);
+  err_file_ = fs::temp_directory_path() / ("tv_e2e_err_" + tag);
+  const std::string exe = folder.executable().string();
+  const std::string dir = folder.dir().string();
+  pid_ = fork();
+  if (pid_ == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    const int out = open(out_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(err_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+}
+
+ToolProcess::~ToolProcess() {
+  if (running()) {
+    kill(pid_, SIGKILL);
+    int status;
+    waitpid(pid_, &status, 0);
+  }
+  std::error_code ec;
+  fs::remove(out_file_, ec);
+  fs::remove(err_file_, ec);
+}
+
+std::optional<int> ToolProcess::wait_exit(int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!exit_code_) {
+    int status = 0;
+    const pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return exit_code_;
+}
+
+bool ToolProcess::running() { return !wait_exit(0).has_value(); }
+
+std::string ToolProcess::out() const { return slurp(out_file_); }
+std::string ToolProcess::err() const { return slurp(err_file_); }
+
+std::vector<std::string> windows_now(const std::string& title) {
+  std::vector<std::string> argv{X11_DRIVER, "find", title};
+  std::vector<std::string> ids;
+  std::istringstream lines(run_capture(argv));
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) ids.push_back(line);
+  return ids;
+}
+
+std::vector<std::string> wait_windows(const std::string& title, std::size_t count,
+                                      int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (true) {
+    auto ids = windows_now(title);
+    if (ids.size() >= count || std::chrono::steady_clock::now() >= end) return ids;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+std::vector<std::string> ToolProcess::windows(const std::string& title, int timeout_ms) const {
+  return wait_windows(title, 1, timeout_ms);
+}
+
+void ToolProcess::close_window(const std::string& id) const {
+  run_capture({X11_DRIVER, "close", id});
+}
+
+}  // namespace tv::e2e

@@ -1,0 +1,65 @@
+#pragma once
+// The built tool as a user runs it: a tool folder of its own holding a copy of the
+// executable (the single-instance lock belongs to the executable's path), started as
+// a real process on the test display, its windows found and closed from outside.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tv::e2e {
+
+namespace fs = std::filesystem;
+
+class ToolFolder {
+ public:
+  ToolFolder();  // a fresh temporary folder with a copy of the tool
+  ~ToolFolder();
+  ToolFolder(const ToolFolder&) = delete;
+  ToolFolder& operator=(const ToolFolder&) = delete;
+
+  const fs::path& dir() const { return dir_; }
+  fs::path executable() const { return dir_ / "tomevault"; }
+  void write_file(const std::string& name, const std::string& bytes) const;
+  std::string read_file(const std::string& name) const;
+
+ private:
+  fs::path dir_;
+};
+
+class ToolProcess {
+ public:
+  ToolProcess(const ToolFolder& folder, const std::vector<std::string>& args);
+  ~ToolProcess();  // kills the process if it still runs
+  ToolProcess(const ToolProcess&) = delete;
+  ToolProcess& operator=(const ToolProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // The exit code once the process ended within `timeout_ms`.
+  std::optional<int> wait_exit(int timeout_ms = 10000);
+  bool running();
+  std::string out() const;  // standard output so far
+  std::string err() const;  // error stream so far
+
+  // Ids of the mapped windows titled `title`, waiting up to `timeout_ms` for at
+  // least one. The display is the test program's own, so they belong to the tools it
+  // started.
+  std::vector<std::string> windows(const std::string& title, int timeout_ms = 10000) const;
+  // As the title bar's close button does.
+  void close_window(const std::string& id) const;
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> exit_code_;
+  fs::path out_file_, err_file_;
+};
+
+// Mapped windows titled `title` on the test program's display, right now.
+std::vector<std::string> windows_now(const std::string& title);
+// Waits up to `timeout_ms` until at least `count` such windows are mapped.
+std::vector<std::string> wait_windows(const std::string& title, std::size_t count,
+                                      int timeout_ms = 10000);
+
+}  // namespace tv::e2e

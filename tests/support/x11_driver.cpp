@@ -1,0 +1,100 @@
+// Drives the windows of another process on the test display, as a user would:
+//   x11_driver find TITLE [PID] prints the ids of mapped windows with that exact title
+//                              (of process PID only, when given)
+//   x11_driver close ID        asks the window to close (WM_DELETE_WINDOW), like its
+//                              title bar's close button
+//   x11_driver text ID         prints the texts of the window's title
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string title_of(Display* d, Window w) {
+  Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom net_name = XInternAtom(d, "_NET_WM_NAME", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, net_name, 0, 4096, False, utf8, &type, &format, &count, &after,
+                         &data) == Success && data) {
+    std::string text(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    return text;
+  }
+  if (data) XFree(data);
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name) {
+    std::string text = name;
+    XFree(name);
+    return text;
+  }
+  return {};
+}
+
+long pid_of(Display* d, Window w) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  long pid = -1;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                         &type, &format, &count, &after, &data) == Success && data && count == 1)
+    pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return pid;
+}
+
+void walk(Display* d, Window w, const std::string& title, long pid, std::vector<Window>& found) {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable &&
+      title_of(d, w) == title && (pid < 0 || pid_of(d, w) == pid))
+    found.push_back(w);
+  Window root, parent, *children = nullptr;
+  unsigned int n = 0;
+  if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+    for (unsigned int i = 0; i < n; ++i) walk(d, children[i], title, pid, found);
+    if (children) XFree(children);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 3;
+  const std::string verb = argv[1];
+  if (verb == "find") {
+    std::vector<Window> found;
+    const long pid = argc > 3 ? std::strtol(argv[3], nullptr, 10) : -1;
+    walk(d, DefaultRootWindow(d), argv[2], pid, found);
+    for (Window w : found) std::printf("%lu\n", static_cast<unsigned long>(w));
+    return found.empty() ? 1 : 0;
+  }
+  const Window w = std::strtoul(argv[2], nullptr, 10);
+  if (verb == "close") {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &event);
+    XSync(d, False);
+    return 0;
+  }
+  if (verb == "text") {
+    std::printf("%s\n", title_of(d, w).c_str());
+    return 0;
+  }
+  return 2;
+}

@@ -1,0 +1,271 @@
+// config.ini on disk: reading and its failures, the all-or-nothing rewrite, and the
+// operations the tool performs on the file.
+#include "core/logic/config_store.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/logic/config_template.h"
+#include "core/logic/errors.h"
+#include "unit/config/temp_folder.h"
+
+namespace tv::config {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+const std::string kTemplateOnDisk = to_crlf(data);
+
+class StoreTest : public ::testing::Test {
+ protected:
+  fs::path file() const { return folder_ / "config.ini"; }
+  std::string on_disk() const { return test::read_bytes(file()); }
+  void put(std::string_view bytes) const { test::write_bytes(file(), bytes); }
+  std::vector<std::string> folder_entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder_.path())) {
+      names.push_back(e.path().filename().string());
+    }
+    return names;
+  }
+
+  test::TempFolder folder_;
+  Store store_{file()};
+};
+
+TEST_F(StoreTest, ReadingAMissingFileIsFileNotFound) {
+  EXPECT_FALSE(store_.exists());
+  try {
+    store_.read();
+    FAIL() << "no error";
+  } catch (const FileNotFoundError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "[Errno 2] No such file or directory: '" + file().string() + "'");
+  }
+}
+
+TEST_F(StoreTest, ReadGivesLineFeedsWhateverTheFileHolds) {
+  put("a\r\nb\rc\nd");
+  EXPECT_EQ(store_.read(), "a\nb\nc\nd");
+}
+
+TEST_F(StoreTest, ReadKeepsAByteOrderMark) {
+  put("\xEF\xBB\xBF#x\r\n");
+  EXPECT_EQ(store_.read(), "\xEF\xBB\xBF#x\n");
+}
+
+TEST_F(StoreTest, InvalidUtf8IsAnErrorNotAReplacement) {
+  put("Add>{\xB0\xA1}~{p}\r\n");
+  EXPECT_THROW(store_.read(), EncodingError);
+  BooksDict books;
+  EXPECT_THROW(load(store_, "", "", books), EncodingError);
+  EXPECT_TRUE(books.empty());
+  EXPECT_THROW(append(store_, "x"), EncodingError);
+  EXPECT_THROW(delete_matching(store_, "Add>"), EncodingError);
+  EXPECT_EQ(on_disk(), "Add>{\xB0\xA1}~{p}\r\n");
+}
+
+TEST_F(StoreTest, ReadingAFolderIsAnIoErrorNotFileNotFound) {
+  fs::create_directory(file());
+  try {
+    store_.read();
+    FAIL() << "no error";
+  } catch (const FileNotFoundError&) {
+    FAIL() << "reported as missing";
+  } catch (const IoError& e) {
+    EXPECT_THAT(e.what(), HasSubstr(file().string()));
+  }
+}
+
+TEST_F(StoreTest, WriteTurnsEveryLineEndIntoCrLf) {
+  store_.write("a\nb\r\nc\rd\n");
+  EXPECT_EQ(on_disk(), "a\r\nb\r\nc\r\nd\r\n");
+  EXPECT_EQ(store_.read(), "a\nb\nc\nd\n");
+  EXPECT_THAT(folder_entries(), ElementsAre("config.ini"));
+}
+
+TEST_F(StoreTest, WriteReplacesALongerFileWhole) {
+  put(std::string(10000, 'x'));
+  store_.write("short");
+  EXPECT_EQ(on_disk(), "short");
+}
+
+TEST_F(StoreTest, WriteKeepsTheFilePermissions) {
+  put("old");
+  ::chmod(file().c_str(), 0640);
+  store_.write("new");
+  struct stat st {};
+  ASSERT_EQ(::stat(file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(StoreTest, WriteIntoAMissingFolderIsAnIoError) {
+  Store elsewhere(folder_ / "no such folder" / "config.ini");
+  EXPECT_THROW(elsewhere.write("x"), IoError);
+}
+
+// A writer that puts the first `limit` bytes on disk and then fails, as a full disk
+// or a pulled drive would.
+ByteWriter failing_after(std::size_t limit) {
+  return [limit](int fd, std::string_view bytes) {
+    write_all_bytes(fd, bytes.substr(0, std::min(limit, bytes.size())));
+    throw IoError("[Errno 28] No space left on device");
+  };
+}
+
+TEST_F(StoreTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
+  const std::string old_bytes = kTemplateOnDisk + "\r\nAdd>{a}~{b}";
+  for (std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{7},
+                            kTemplateOnDisk.size(), kTemplateOnDisk.size() + 100}) {
+    SCOPED_TRACE(limit);
+    put(old_bytes);
+    Store failing(file(), failing_after(limit));
+    try {
+      failing.write(std::string(data) + "\nAdd>{c}~{d}\nAdd>{e}~{f}");
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+      EXPECT_STREQ(e.what(), "[Errno 28] No space left on device");
+    }
+    EXPECT_EQ(on_disk(), old_bytes);
+    EXPECT_THAT(folder_entries(), ElementsAre("config.ini"));
+  }
+}
+
+TEST_F(StoreTest, AWriterFailingWithAnotherErrorStillGivesAnIoError) {
+  put("old");
+  Store failing(file(), [](int, std::string_view) { throw std::runtime_error("broken"); });
+  EXPECT_THROW(failing.write("new"), IoError);
+  EXPECT_EQ(on_disk(), "old");
+  EXPECT_THAT(folder_entries(), ElementsAre("config.ini"));
+}
+
+TEST_F(StoreTest, OperationsThatFailOnTheWriteLeaveTheFileAsItWas) {
+  put(kTemplateOnDisk);
+  Store failing(file(), failing_after(3));
+  EXPECT_THROW(append(failing, "x"), IoError);
+  EXPECT_THROW(add_book(failing, "a", "b"), IoError);
+  EXPECT_THROW(delete_matching(failing, "#"), IoError);
+  EXPECT_EQ(on_disk(), kTemplateOnDisk);
+}
+
+TEST_F(StoreTest, CreateFromTemplateWritesOnlyWhenMissing) {
+  store_.create_from_template();
+  EXPECT_EQ(on_disk(), kTemplateOnDisk);
+  put("mine");
+  store_.create_from_template();
+  EXPECT_EQ(on_disk(), "mine");
+}
+
+TEST_F(StoreTest, RemoveDeletesAndAMissingFileIsFileNotFound) {
+  put("x");
+  store_.remove();
+  EXPECT_FALSE(store_.exists());
+  EXPECT_THROW(store_.remove(), FileNotFoundError);
+}
+
+TEST_F(StoreTest, LoadOfAMissingFileWritesTheTemplateAndYieldsNothing) {
+  BooksDict books;
+  books.set("kept", BookEntry{"k"});
+  const LoadResult r = load(store_, "#bg", "#tb", books);
+  EXPECT_EQ(on_disk(), kTemplateOnDisk);
+  EXPECT_THAT(r.book_name_list, IsEmpty());
+  EXPECT_THAT(r.book_executable_list, IsEmpty());
+  EXPECT_EQ(r.background_path, std::nullopt);
+  EXPECT_EQ(r.background_color, "#bg");
+  EXPECT_EQ(r.tool_bar_color, "#tb");
+  EXPECT_THAT(r.auto_open_list, IsEmpty());
+  EXPECT_EQ(books.names(), std::vector<std::string>{"kept"});
+}
+
+TEST_F(StoreTest, TwoLoadsHoldAScheduleLineOnce) {
+  put("AutoOpen>[{Mon-09:00}]~[{a}]\r\n");
+  BooksDict books;
+  load(store_, "", "", books);
+  EXPECT_THAT(load(store_, "", "", books).auto_open_list,
+              ElementsAre("AutoOpen>[{Mon-09:00}]~[{a}]"));
+}
+
+TEST_F(StoreTest, AppendNeedsAnExistingFile) {
+  EXPECT_THROW(append(store_, "SetToolBarColor>{\"#123456\"}"), FileNotFoundError);
+  EXPECT_FALSE(store_.exists());
+}
+
+TEST_F(StoreTest, AppendsAfterTheTemplateLeaveOneEmptyLineAndNoFinalLineEnd) {
+  store_.create_from_template();
+  append(store_, "AutoOpen>[{1}]~[{a}]");
+  EXPECT_EQ(on_disk(), kTemplateOnDisk + "\r\nAutoOpen>[{1}]~[{a}]");
+  append(store_, "SetBackgroundColor>{\"#112233\"}");
+  EXPECT_EQ(on_disk(),
+            kTemplateOnDisk + "\r\nAutoOpen>[{1}]~[{a}]\r\nSetBackgroundColor>{\"#112233\"}");
+
+  BooksDict books;
+  const LoadResult r = load(store_, "", "", books);
+  EXPECT_EQ(r.background_color, "#112233");
+  EXPECT_THAT(r.auto_open_list, ElementsAre("AutoOpen>[{1}]~[{a}]"));
+}
+
+TEST_F(StoreTest, AddBookOnAMissingFileWritesTheTemplateFirst) {
+  add_book(store_, "書", "C:\\books\\a.exe");
+  EXPECT_EQ(on_disk(), kTemplateOnDisk + "\r\nAdd>{書}~{C:\\books\\a.exe}");
+  add_book(store_, "書", "D:\\b.exe");
+  BooksDict books;
+  const LoadResult r = load(store_, "", "", books);
+  EXPECT_EQ(r.book_name_list, (std::vector<std::string>{"書", "書"}));
+  EXPECT_EQ(books.exec_path("書"), "D:\\b.exe");
+}
+
+TEST_F(StoreTest, AddBookRefusesWhatTheLoadCouldNotReadAndWritesNothing) {
+  try {
+    add_book(store_, "a", "C:\\PROGRA~1\\a.exe");
+    FAIL() << "no error";
+  } catch (const ValueError& e) {
+    EXPECT_STREQ(e.what(), "電子書路徑不能包含字元「~」!");
+  }
+  EXPECT_FALSE(store_.exists());
+  store_.create_from_template();
+  EXPECT_THROW(add_book(store_, "a\nb", "p"), ValueError);
+  EXPECT_EQ(on_disk(), kTemplateOnDisk);
+}
+
+TEST_F(StoreTest, DeleteMatchingNeedsAnExistingFile) {
+  EXPECT_THROW(delete_matching(store_, "SetBackground>"), FileNotFoundError);
+  EXPECT_FALSE(store_.exists());
+}
+
+TEST_F(StoreTest, DeleteMatchingRemovesTheLinesAndReturnsThemAsRead) {
+  put("SetBackground>{a}\r\nSetBackgroundColor>{b}\r\n  SetBackground>{c}\r\n"
+      "#SetBackground>{d}\r\nx\r\nSetBackground>{e}");
+  EXPECT_THAT(delete_matching(store_, "SetBackground>"),
+              ElementsAre("SetBackground>{a}\n", "  SetBackground>{c}\n", "SetBackground>{e}"));
+  EXPECT_EQ(on_disk(), "SetBackgroundColor>{b}\r\n#SetBackground>{d}\r\nx\r\n");
+}
+
+TEST_F(StoreTest, DeleteMatchingWithNoMatchRewritesWithCrLf) {
+  put("a\nb\rc\r\nd");
+  EXPECT_THAT(delete_matching(store_, "SetToolBarColor>"), IsEmpty());
+  EXPECT_EQ(on_disk(), "a\r\nb\r\nc\r\nd");
+}
+
+TEST_F(StoreTest, CleanOfAMissingFileFailsAndLeavesItMissing) {
+  EXPECT_THROW(clean(store_), FileNotFoundError);
+  EXPECT_FALSE(store_.exists());
+}
+
+TEST_F(StoreTest, TwoCleansInARowBothSucceed) {
+  put("Add>{a}~{b}");
+  clean(store_);
+  EXPECT_EQ(on_disk(), kTemplateOnDisk);
+  clean(store_);
+  EXPECT_EQ(on_disk(), kTemplateOnDisk);
+}
+
+}  // namespace
+}  // namespace tv::config
