@@ -197,6 +197,11 @@ std::vector<std::string> ToolProcess::windows(const std::string& title, int time
   return wait_windows(title, 1, timeout_ms);
 }
 
+void ToolProcess::press_return(const std::string& id) const {
+  run_capture({"/usr/bin/xdotool", "windowfocus", "--sync", id});
+  run_capture({"/usr/bin/xdotool", "key", "Return"});
+}
+
 void ToolProcess::close_window(const std::string& id) const {
   run_capture({X11_DRIVER, "close", id});
 }

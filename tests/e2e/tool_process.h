@@ -49,6 +49,9 @@ class ToolProcess {
   std::vector<std::string> windows(const std::string& title, int timeout_ms = 10000) const;
   // As the title bar's close button does.
   void close_window(const std::string& id) const;
+  // Gives the window the keyboard focus and presses Return, as a user accepting a
+  // box's default button does.
+  void press_return(const std::string& id) const;
 
  private:
   pid_t pid_ = -1;
