@@ -1,5 +1,7 @@
 #include "scheduler/logic/schedule_line.h"
 
+#include "core/logic/unicode_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -13,42 +15,6 @@ constexpr std::string_view kLinePrefix = "AutoOpen>[";
 constexpr std::string_view kValueIntro = "]~[FORMAT-";
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_continuation_byte(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
-         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-         c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-// Byte length of the UTF-8 sequence starting at `pos` when it encodes a white-space
-// character, else 0. Hand-edited files may hold non-ASCII blanks such as U+3000.
-std::size_t white_space_length_at(std::string_view s, std::size_t pos) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  if (b0 < 0x80) return is_white_space(b0) ? 1 : 0;
-  std::size_t length = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
-  if (length == 0 || pos + length > s.size()) return 0;
-  char32_t c = b0 & (0xFF >> (length + 1));
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(s[pos + i]);
-    if (!is_continuation_byte(b)) return 0;
-    c = (c << 6) | (b & 0x3F);
-  }
-  return is_white_space(c) ? length : 0;
-}
-
-std::string_view trim_white_space(std::string_view s) {
-  std::size_t n;
-  while (!s.empty() && (n = white_space_length_at(s, 0)) != 0) s.remove_prefix(n);
-  while (!s.empty()) {
-    std::size_t start = s.size() - 1;
-    while (start > 0 && is_continuation_byte(static_cast<unsigned char>(s[start]))) --start;
-    if (white_space_length_at(s, start) != s.size() - start) break;
-    s.remove_suffix(s.size() - start);
-  }
-  return s;
-}
 
 struct LineParts {
   std::string_view book_name;
@@ -139,7 +105,7 @@ std::optional<LocalDateTime> read_one_time_value(std::string_view value) {
   if (!day) return std::nullopt;
   const std::size_t blanks_start = pos;
   std::size_t n;
-  while (pos < value.size() && (n = white_space_length_at(value, pos)) != 0) pos += n;
+  while (pos < value.size() && (n = utf8::white_space_length_at(value, pos)) != 0) pos += n;
   if (pos == blanks_start) return std::nullopt;
   const auto hour = read_digits(value, pos, 1, 2);
   if (!hour || !read_char(value, pos, ':')) return std::nullopt;
@@ -166,7 +132,7 @@ std::optional<LocalDateTime> make_local_datetime(long long year, long long month
 }
 
 ParsedLine parse_auto_open_line(std::string_view entry) {
-  const auto parts = split_line(trim_white_space(entry));
+  const auto parts = split_line(utf8::strip_white_space(entry));
   if (!parts) return {};
   AutoOpenTask task;
   task.book_name = std::string(parts->book_name);
@@ -190,7 +156,7 @@ std::vector<AutoOpenTask> read_tasks(const std::vector<std::string>& auto_open_l
     if (parsed.task) {
       tasks.push_back(std::move(*parsed.task));
     } else if (parsed.invalid_one_time_value) {
-      console << ("[排程] 指定時間無效，已略過: " + std::string(trim_white_space(entry)) + "\n")
+      console << ("[排程] 指定時間無效，已略過: " + std::string(utf8::strip_white_space(entry)) + "\n")
               << std::flush;
     }
   }

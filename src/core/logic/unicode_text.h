@@ -1,0 +1,27 @@
+#pragma once
+// UTF-8 text by code points: decoding one character, and white space as Unicode
+// counts it (hand-edited files hold blanks such as U+3000 as often as ASCII ones).
+#include <cstddef>
+#include <string_view>
+
+namespace tv::utf8 {
+
+struct Decoded {
+  char32_t code_point = 0;
+  std::size_t length = 0;       // 0 when the bytes at the position are no character
+  const char* fault = nullptr;  // why not: "invalid start byte", ...
+};
+
+// The character starting at byte `pos`; no overlong forms, surrogates or values above
+// U+10FFFF.
+Decoded decode_at(std::string_view text, std::size_t pos);
+
+bool is_white_space(char32_t c);
+
+// Byte length of the white-space character starting at `pos`, or 0.
+std::size_t white_space_length_at(std::string_view text, std::size_t pos);
+
+// `text` without white space at both ends.
+std::string_view strip_white_space(std::string_view text);
+
+}  // namespace tv::utf8
