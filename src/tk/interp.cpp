@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <memory>
 #include <cstdio>
 #include <iostream>
 
@@ -15,16 +16,18 @@ namespace {
 std::atomic<unsigned long> next_command_id{0};
 
 struct CommandData {
-  Callback fn;
+  std::shared_ptr<Callback> fn;
 };
 
 int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-  auto* command = static_cast<CommandData*>(data);
+  // Our own reference: a callback that destroys its own widget deletes the command,
+  // and with it the command's data, while it still runs.
+  const std::shared_ptr<Callback> fn = static_cast<CommandData*>(data)->fn;
   std::vector<Obj> args;
   args.reserve(static_cast<std::size_t>(objc > 0 ? objc - 1 : 0));
   for (int i = 1; i < objc; ++i) args.emplace_back(objv[i]);
   try {
-    Obj result = command->fn(args);
+    Obj result = (*fn)(args);
     Tcl_SetObjResult(interp, result.get());
     return TCL_OK;
   } catch (const TclError& e) {
@@ -44,11 +47,20 @@ struct WidgetTie {
   std::string command;
 };
 
-void on_widget_event(ClientData data, XEvent* event) {
-  if (event->type != DestroyNotify) return;
+void delete_tied_command(ClientData data) {
   auto* tie = static_cast<WidgetTie*>(data);
   if (!Tcl_InterpDeleted(tie->interp)) Tcl_DeleteCommand(tie->interp, tie->command.c_str());
+  Tcl_Release(tie->interp);
   delete tie;
+}
+
+void on_widget_event(ClientData data, XEvent* event) {
+  if (event->type != DestroyNotify) return;
+  // Deleted once the destruction is over, so the widget's own <Destroy> bindings
+  // still find the commands they name.
+  auto* tie = static_cast<WidgetTie*>(data);
+  Tcl_Preserve(tie->interp);
+  Tcl_DoWhenIdle(delete_tied_command, tie);
 }
 
 }  // namespace
@@ -92,7 +104,8 @@ Obj Interp::call(const std::vector<Obj>& words) {
 
 std::string Interp::create_command(Callback fn, const std::string& hint) {
   const std::string name = "::tv::" + hint + std::to_string(++next_command_id);
-  Tcl_CreateObjCommand(interp_, name.c_str(), run_command, new CommandData{std::move(fn)},
+  Tcl_CreateObjCommand(interp_, name.c_str(), run_command,
+                       new CommandData{std::make_shared<Callback>(std::move(fn))},
                        delete_command_data);
   return name;
 }

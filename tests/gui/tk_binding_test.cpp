@@ -139,3 +139,38 @@ TEST_F(TkBinding, AMessageBoxIsAnsweredAndGivesTheButton) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+class TkBindingLifetimes : public GuiTest {};
+
+TEST_F(TkBindingLifetimes, AWidgetsOwnDestroyBindingStillRunsItsCommand) {
+  bool ran = false;
+  {
+    tk::Widget frame = tk::Widget::create(tcl(), "frame", ".");
+    frame.bind("<Destroy>", [&](const std::vector<tk::Obj>&) {
+      ran = true;
+      return tk::Obj();
+    });
+    frame.destroy();
+  }
+  pump_for(10);
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(TkBindingLifetimes, ACallbackMayDestroyItsOwnWidgetAndGoOn) {
+  tk::Widget button = tk::Widget::create(tcl(), "button", ".");
+  std::string after_destroy;
+  const std::string text = "still here";
+  button.configure({"-command", button.command([&, text] {
+                      button.destroy();
+                      after_destroy = text;  // the closure's own capture, after the destroy
+                    })});
+  button("invoke");
+  pump_for(10);
+  EXPECT_EQ(after_destroy, "still here");
+}
+
+}  // namespace
+}  // namespace tv::test
