@@ -1,16 +1,214 @@
 #include "catalogue/open_book.h"
 
+#include <iostream>
+#include <vector>
+
+#include "catalogue/logic/book_name_display.h"
+#include "catalogue/logic/catalogue_edits.h"
 #include "core/globals.h"
+#include "core/logic/config_format.h"
+#include "core/logic/config_store.h"
+#include "core/orbextra.h"
 #include "core/tomevault.h"
+#include "imaging/window_icon.h"
+#include "platform/command_line.h"
+#include "platform/process.h"
+#include "tk/dialogs.h"
 
 namespace tv {
+namespace {
+
+using tk::Obj;
+
+constexpr const char* kNotSelected = "尚未選擇電子書";
+constexpr const char* kNoBook = "無可用電子書";
+
+Obj font(const char* family, int size, const char* weight = nullptr) {
+  std::vector<Obj> words{family, size};
+  if (weight) words.emplace_back(weight);
+  return Obj(words);
+}
+
+std::string count_text(std::size_t count) { return "電子書數量 " + std::to_string(count); }
+
+void pack(tk::Interp& tcl, const tk::Widget& widget, std::vector<Obj> options) {
+  options.insert(options.begin(), {Obj("pack"), Obj(widget.path())});
+  tcl.call(options);
+}
+
+}  // namespace
 
 OpenBook::OpenBook(Tomevault& tomevault_in)
     : window(tk::Widget::create(tomevault_in.interp, "toplevel", ".", {}, "open_book")),
-      textures(globals().root_dir),
+      textures([&] {
+        tk::Interp& tcl = tomevault_in.interp;
+        tcl.call({"wm", "title", window.path(), "OpenBook"});
+        tcl.call({"wm", "resizable", window.path(), 1, 1});
+        tcl.call({"wm", "geometry", window.path(), "700x520"});
+        return Textures(globals().root_dir);
+      }()),
       tomevault(tomevault_in),
       themes(globals().root_dir) {
-  window.interp().call({"wm", "withdraw", window.path()});
+  tk::Interp& tcl = window.interp();
+  imaging::set_window_icon(tcl, window.path(), textures.open_book_icon);
+  tcl.call({"wm", "protocol", window.path(), "WM_DELETE_WINDOW",
+            window.command([this] { safe_close(); })});
+  tcl.call({"wm", "withdraw", window.path()});
+  build_widgets();
+}
+
+OpenBook::~OpenBook() {
+  // The callbacks hold this object: they must not outlive it when the window does
+  // (tests build and drop the application object while the interpreter lives on).
+  try {
+    if (!window.exists()) return;
+    if (!pending_deiconify_.empty()) window.interp().call({"after", "cancel", pending_deiconify_});
+    window.destroy();
+  } catch (const std::exception& e) {
+    std::cout << "[err] OpenBook>" << e.what() << std::endl;
+  }
+}
+
+void OpenBook::build_widgets() {
+  tk::Interp& tcl = window.interp();
+  listbox_frame = tk::Widget::create(
+      tcl, "label", window.path(),
+      {"-background", themes.main_label_background_color.value_or("#ffffff")}, "listbox_frame");
+  pack(tcl, listbox_frame, {"-fill", "both", "-expand", 1, "-anchor", "nw"});
+
+  listbox = tk::Widget::create(tcl, "listbox", listbox_frame.path(),
+                               {"-font", font("Cascadia Mono SemiBold", 12)}, "listbox");
+  pack(tcl, listbox, {"-side", "left", "-fill", "both", "-expand", 1, "-anchor", "nw"});
+
+  scrollbar_frame =
+      tk::Widget::create(tcl, "frame", listbox_frame.path(), {"-width", 10}, "scrollbar_frame");
+  pack(tcl, scrollbar_frame, {"-side", "right", "-fill", "y"});
+
+  scrollbar = tk::Widget::create(
+      tcl, "scrollbar", scrollbar_frame.path(),
+      {"-orient", "vertical", "-command", Obj(std::vector<Obj>{listbox.path(), "yview"})},
+      "scrollbar");
+  listbox.configure({"-yscrollcommand", Obj(std::vector<Obj>{scrollbar.path(), "set"})});
+  pack(tcl, scrollbar, {"-side", "right", "-fill", "y"});
+
+  btn_and_info_frame =
+      tk::Widget::create(tcl, "frame", window.path(), {"-width", 20}, "btn_and_info_frame");
+  pack(tcl, btn_and_info_frame, {"-side", "bottom", "-fill", "x"});
+
+  now_selected_message =
+      tk::Widget::create(tcl, "label", btn_and_info_frame.path(),
+                         {"-text", kNotSelected, "-font", font("Cascadia Mono", 10, "bold")},
+                         "now_selected_message");
+  pack(tcl, now_selected_message, {"-side", "left"});
+
+  length_of_books_info = tk::Widget::create(
+      tcl, "label", btn_and_info_frame.path(),
+      {"-text", count_text(books_dict.size()), "-font", font("Cascadia Mono", 10, "bold")},
+      "length_of_books_info");
+  pack(tcl, length_of_books_info, {"-side", "right"});
+
+  btn = tk::Widget::create(tcl, "button", btn_and_info_frame.path(),
+                           {"-text", "開啟電子書", "-anchor", "se", "-padx", 10, "-pady", 10,
+                            "-borderwidth", 2, "-relief", "groove", "-background", "white",
+                            "-font", font("Cascadia Mono SemiBold", 10)},
+                           "btn");
+  pack(tcl, btn, {"-anchor", "center"});
+
+  // Made once and attached at each opening, so reopening adds no command.
+  show_selected_command_ = listbox.command([this] { show_selected(); });
+  do_open_book_command_ = btn.command([this] { do_open_book(); });
+}
+
+void OpenBook::open_book_main_window() {
+  tk::Interp& tcl = window.interp();
+  // Shown once control is back in the event loop, with what the steps below build; a
+  // reload that fails still leaves the window visible. One pending timer is enough.
+  if (!pending_deiconify_.empty()) tcl.call({"after", "cancel", pending_deiconify_});
+  pending_deiconify_ =
+      tcl.call({"after", 0, Obj(std::vector<Obj>{"wm", "deiconify", window.path()})}).str();
+  tomevault.refresh_config(window.path(), false);
+  now_selected_message.configure({"-text", kNotSelected});
+  length_of_books_info.configure({"-text", count_text(books_dict.size())});
+  no_book_available = books_dict.empty();
+  listbox("delete", 0, "end");
+  std::vector<Obj> insert{"insert", "end"};
+  if (no_book_available) {
+    insert.emplace_back(kNoBook);
+  } else {
+    for (const auto& [name, entry] : books_dict.entries()) insert.emplace_back(name);
+  }
+  listbox.call(insert);
+  if (no_book_available) now_selected_message.configure({"-text", "選擇框已關閉"});
+  tcl.call({"bind", listbox.path(), "<<ListboxSelect>>",
+            Obj(std::vector<Obj>{Obj(show_selected_command_)})});
+  btn.configure({"-command", do_open_book_command_});
+}
+
+std::optional<std::string> OpenBook::selected_row_name() const {
+  const std::vector<Obj> rows = listbox("curselection").elements();
+  if (rows.size() != 1) return std::nullopt;
+  std::string name = listbox("get", rows.front()).str();
+  if (!books_dict.contains(name)) return std::nullopt;
+  return name;
+}
+
+void OpenBook::show_selected() {
+  if (no_book_available) return;
+  const std::optional<std::string> name = selected_row_name();
+  if (!name) return;
+  now_selected_message.configure({"-text", catalogue::selection_text(*name)});
+}
+
+void OpenBook::do_open_book() {
+  tk::Interp& tcl = window.interp();
+  if (no_book_available) {
+    tk::show_error(tcl, "錯誤", "無可用電子書。");
+    tk::focus_window(tcl, window.path());
+    return;
+  }
+  std::optional<std::string> name = selected_row_name();
+  if (!name) return;
+  selected_book_name = std::move(name);
+  start_open_book();
+}
+
+void OpenBook::start_open_book() {
+  orb_message_with_timeout(window.interp(), "正在打開電子書...", "準備中", "info", 800);
+  // The map may have lost the name while the notice was up.
+  if (!selected_book_name) return;
+  const std::optional<std::string> exec_path = books_dict.exec_path(*selected_book_name);
+  if (exec_path) execute_book(*exec_path);
+}
+
+void OpenBook::safe_close() { window.interp().call({"wm", "withdraw", window.path()}); }
+
+void OpenBook::execute_book(const std::string& exec_path) {
+  std::cout << "[OpenBook]Exec info : " << exec_path << std::endl;
+  const platform::StartResult started =
+      platform::start_detached(platform::split_windows_command_line(exec_path));
+  if (started.started) return;
+  const std::string message = "指定的電子書/程式無法打開，錯誤代碼:\n" + started.error_text +
+                              "\n執行檔案路徑: " + exec_path;
+  std::cout << "[err] OpenBook>" << message << std::endl;
+  tk::show_error(window.interp(), "錯誤", message);
+  tk::focus_window(window.interp(), window.path());
+}
+
+bool OpenBook::del_book(const std::string& book_name) {
+  config::Store store(globals().config);
+  return catalogue::del_book(books_dict, store, book_name, std::cout);
+}
+
+bool OpenBook::add_book(const std::string& book_name, const std::string& book_path) {
+  if (book_name.empty() || book_path.empty()) return false;
+  // A line with such a character would make every later load fail, so it is refused
+  // here instead of being written.
+  if (auto warning = config::forbidden_book_character(book_name, book_path)) {
+    tk::show_warning(window.interp(), "警告", *warning);
+    return false;
+  }
+  config::Store store(globals().config);
+  return catalogue::add_book(store, book_name, book_path, std::cout);
 }
 
 }  // namespace tv

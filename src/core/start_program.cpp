@@ -76,7 +76,9 @@ int start_program(const char* argv0, const std::vector<std::string>& options) {
   if (assets_missing()) assets::auto_extract();
 
   try {
-    Tomevault tomevault(interp, options);
+    // Not destroyed when the event loop ends: the background threads are abandoned
+    // with the process, not waited for (the scheduler may be in a 3-second wait).
+    new Tomevault(interp, options);
   } catch (const ProcessExit& exit) {
     return exit.code;
   } catch (...) {

@@ -19,7 +19,9 @@ Tomevault::Tomevault(tk::Interp& interp_in, std::vector<std::string> command_lin
       })),
       textures(in_step("Textures", [] { return Textures(globals().root_dir); })),
       themes(globals().root_dir),
-      auto_book_thread([this] { auto_book_main(); }),
+      auto_book_thread(std::make_unique<schedule::SchedulerControl>(
+          [this](const schedule::StopEvent&) { auto_book_main(); }, scheduler_clock,
+          [this] { show_scheduler_restarted(); })),
       command_line_(std::move(command_line)),
       run_mode_(run_mode) {
   in_step("arguments_parser", [&] { arguments_parser(); });
@@ -62,7 +64,7 @@ void Tomevault::initialize_tray() {
   if (no_background) return;
   tomevault_tray_thread = BackgroundThread([this] { tomevault_tray_main(); });
   tomevault_tray_thread.start();
-  auto_book_thread.start();
+  auto_book_thread->start();
 }
 
 }  // namespace tv

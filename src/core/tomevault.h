@@ -14,6 +14,11 @@
 #include "core/logic/error_report.h"
 #include "core/logic/txe.h"
 #include "core/logic/shared_lists.h"
+#include "scheduler/logic/clock.h"
+#include "scheduler/logic/scheduler_control.h"
+#include "scheduler/logic/timers.h"
+#include "imaging/picture.h"
+#include "themed/image_text_button.h"
 #include "tk/interp.h"
 #include "tk/widget.h"
 
@@ -50,6 +55,24 @@ class Tomevault {
   // Builds the main window, then runs the event loop (unless built for a test).
   void main();
 
+  // main window (core/main_window*.cpp)
+  void open_web_browser();
+  void refresh_config_from_tool_bar();
+  // Redraws the canvas when its size changed since the last call, or at once with
+  // `do_resize_now`. `event` is not read (the size event, or any text).
+  void resize_main_label(const std::string& event = "", bool do_resize_now = false);
+  void reset_main_label();
+  void change_tool_bar_color(const std::string& color);
+  // A new photo of the picture stretched to `sizeA` x `sizeB`; the caller deletes it
+  // (imaging::delete_photo) when nothing shows it any more. A missing file throws
+  // FileNotFoundError, any other failure imaging::PictureError.
+  std::string resize_picture(const std::string& img_path, int sizeA, int sizeB,
+                             imaging::Filter method = imaging::Filter::lanczos);
+  // The picture for a themed widget at display size `sizeA` x `sizeB`; `method` is not
+  // read (the themed layer does its own scaling).
+  themed::ScalableImage resize_picture_themed(const std::string& img_path, int sizeA, int sizeB,
+                                              imaging::Filter method = imaging::Filter::lanczos);
+
   // configuration store
   void create_config();
   struct ConfigResults {
@@ -71,8 +94,14 @@ class Tomevault {
   void delete_match_startswith_value_in_config(const std::string& startswith_string);
   void clean_config(const std::string& window);
 
-  // scheduler
+  // scheduler (scheduler/auto_book.cpp)
+  // One run of the scheduler, on its thread: passes once a second until
+  // stop_auto_book_thread_flag is set.
   void auto_book_main();
+  // Stops the running scheduler, waits for it, starts a new run that reads
+  // auto_open_list afresh, then says so in a box. Holds up the calling thread.
+  void reset_auto_book_thread();
+  schedule::StopEvent& stop_auto_book_thread_flag() { return auto_book_thread->stop_event(); }
 
   // tray
   void tomevault_tray_main();
@@ -97,9 +126,22 @@ class Tomevault {
   std::optional<tk::Widget> main_label;
   std::optional<int> main_label_height;
   std::optional<int> main_label_width;
-  std::vector<tk::Widget> btn_list;
+  // The wallpaper the canvas shows: its photo and canvas item, freed when replaced.
+  struct MainLabelImage {
+    std::string photo;
+    std::string item;
+  };
+  std::optional<MainLabelImage> main_label_image;
+  // Expires with this object: the main window's bindings and buttons hold a weak
+  // reference, so an event that reaches them after the object is gone does nothing.
+  std::shared_ptr<int> main_window_lifetime = std::make_shared<int>(0);
+  std::vector<themed::ImageTextButton> btn_list;
   std::optional<tk::Widget> tool_bar;
-  BackgroundThread auto_book_thread;
+  // The scheduler thread: made here, started by initialize_tray, replaced by each
+  // reset_auto_book_thread. Its stop event is stop_auto_book_thread_flag().
+  schedule::LocalClock scheduler_clock;
+  schedule::ThreadTimers scheduler_timers;
+  std::unique_ptr<schedule::SchedulerControl> auto_book_thread;
   bool start_background_only = false;
   bool no_background = false;
   bool debug_mode = true;
@@ -109,6 +151,10 @@ class Tomevault {
   BackgroundThread tomevault_tray_thread;
 
  private:
+  // The restart's "排程已重新啟動!" box: shown directly on the GUI thread, handed to
+  // it otherwise.
+  void show_scheduler_restarted();
+
   std::vector<std::string> command_line_;
   RunMode run_mode_;
 };

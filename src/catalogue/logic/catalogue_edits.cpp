@@ -1,0 +1,24 @@
+#include "catalogue/logic/catalogue_edits.h"
+
+#include "catalogue/logic/book_lines.h"
+
+namespace tv::catalogue {
+
+bool del_book(BooksDict& books_dict, config::Store& store, const std::string& book_name,
+              std::ostream& console) {
+  if (!books_dict.remove(book_name)) return false;
+  const BookLinesRemoval removal = remove_book_lines(store.read(), book_name);
+  store.write(removal.text);
+  for (const RemovedBookLine& line : removal.removed) console << removal_report(line) << std::endl;
+  return true;
+}
+
+bool add_book(config::Store& store, std::string_view book_name, std::string_view book_path,
+              std::ostream& console) {
+  if (book_name.empty() || book_path.empty()) return false;
+  config::add_book(store, book_name, book_path);
+  console << "[info]新增 " << book_name << " 到配置檔案" << std::endl;
+  return true;
+}
+
+}  // namespace tv::catalogue

@@ -1,0 +1,96 @@
+#include "imaging/formats.h"
+
+#include <algorithm>
+#include <list>
+#include <set>
+
+#include "imaging/magick_support.h"
+
+namespace tv::imaging {
+namespace {
+
+struct FormatExtension {
+  const char* extension;
+  const char* coder;  // the image library's name of the format
+};
+
+// Raster picture formats only, each one recognisable by its first bytes. Left out on
+// purpose: formats without a signature (TGA), vector and document formats that run
+// delegates (SVG, PDF, PS), and the library's pseudo-formats (TEXT, MSL, ...), which a
+// chosen file must never reach.
+constexpr FormatExtension kAllowlist[] = {
+    {".png", "PNG"},   {".jpg", "JPEG"},  {".jpeg", "JPEG"}, {".jpe", "JPEG"},
+    {".jfif", "JPEG"}, {".gif", "GIF"},   {".bmp", "BMP"},   {".dib", "BMP"},
+    {".ico", "ICO"},   {".cur", "CUR"},   {".tif", "TIFF"},  {".tiff", "TIFF"},
+    {".webp", "WEBP"}, {".ppm", "PPM"},   {".pgm", "PGM"},   {".pbm", "PBM"},
+    {".pnm", "PNM"},   {".pcx", "PCX"},   {".psd", "PSD"},   {".jp2", "JP2"},
+};
+
+const std::set<std::string>& readable_coders() {
+  static const std::set<std::string> coders = [] {
+    detail::ensure_magick();
+    std::list<Magick::CoderInfo> listed;
+    Magick::coderInfoList(&listed, Magick::CoderInfo::TrueMatch, Magick::CoderInfo::AnyMatch,
+                          Magick::CoderInfo::AnyMatch);
+    std::set<std::string> result;
+    for (const Magick::CoderInfo& coder : listed) {
+      const std::string name = coder.name();
+      if (MagickCore::IsRightsAuthorized(MagickCore::CoderPolicyDomain,
+                                         MagickCore::ReadPolicyRights, name.c_str()))
+        result.insert(name);
+    }
+    return result;
+  }();
+  return coders;
+}
+
+bool allowed_coder(const std::string& coder) {
+  const bool listed = std::any_of(std::begin(kAllowlist), std::end(kAllowlist),
+                                  [&](const FormatExtension& f) { return coder == f.coder; });
+  return listed && readable_coders().count(coder) > 0;
+}
+
+// The library's signature table has no entry for icons and cursors.
+std::optional<std::string> icon_signature(std::string_view bytes) {
+  if (bytes.size() < 6 || bytes[0] != 0 || bytes[1] != 0 || bytes[3] != 0) return std::nullopt;
+  const bool some_images = bytes[4] != 0 || bytes[5] != 0;
+  if (bytes[2] == 1 && some_images) return std::string("ICO");
+  if (bytes[2] == 2 && some_images) return std::string("CUR");
+  return std::nullopt;
+}
+
+}  // namespace
+
+const std::vector<std::string>& readable_extensions() {
+  static const std::vector<std::string> extensions = [] {
+    std::vector<std::string> result;
+    for (const FormatExtension& f : kAllowlist)
+      if (readable_coders().count(f.coder)) result.emplace_back(f.extension);
+    return result;
+  }();
+  return extensions;
+}
+
+bool is_readable_extension(std::string_view extension) {
+  const auto& all = readable_extensions();
+  return std::find(all.begin(), all.end(), extension) != all.end();
+}
+
+std::optional<std::string> detect_picture_format(std::string_view first_bytes) {
+  detail::ensure_magick();
+  std::optional<std::string> coder = icon_signature(first_bytes);
+  if (!coder) {
+    detail::ExceptionScope exception;
+    const MagickCore::MagicInfo* magic = MagickCore::GetMagicInfo(
+        reinterpret_cast<const unsigned char*>(first_bytes.data()), first_bytes.size(),
+        exception.get());
+    const char* name = magic ? MagickCore::GetMagicName(magic) : nullptr;
+    if (name) coder = std::string(name);
+  }
+  // Some signatures name a variant of a listed format.
+  if (coder == "JPG" || coder == "PJPEG") coder = "JPEG";
+  if (coder && allowed_coder(*coder)) return coder;
+  return std::nullopt;
+}
+
+}  // namespace tv::imaging

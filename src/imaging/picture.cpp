@@ -1,0 +1,213 @@
+#include "imaging/picture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <list>
+#include <mutex>
+
+#include "imaging/formats.h"
+#include "imaging/magick_support.h"
+
+namespace tv::imaging {
+
+struct Picture::Impl {
+  explicit Impl(MagickCore::Image* image) : image(image) {}
+  ~Impl() { MagickCore::DestroyImage(image); }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  MagickCore::Image* image;  // one frame, never changed after decoding
+};
+
+namespace {
+
+using ImageList = std::unique_ptr<MagickCore::Image, detail::ImageListDeleter>;
+
+std::string read_file(const std::filesystem::path& path, const std::string& shown_path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) throw PictureError("cannot open picture file '" + shown_path + "'");
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw PictureError("cannot read picture file '" + shown_path + "'");
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) throw PictureError("cannot read picture file '" + shown_path + "'");
+  return bytes;
+}
+
+// Errors fail the decode. Of the warnings, only a cut-off file counts: a picture that
+// ends early is shown half grey, while the "extraneous bytes" warnings that many
+// camera JPEGs raise leave a picture that is whole.
+bool damaging(const MagickCore::ExceptionInfo& exception) {
+  if (exception.severity >= MagickCore::ErrorException) return true;
+  if (exception.severity != MagickCore::CorruptImageWarning || !exception.reason) return false;
+  std::string reason = exception.reason;
+  std::transform(reason.begin(), reason.end(), reason.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return reason.find("premature end") != std::string::npos;
+}
+
+// Some coders (JPEG) report a cut-off file on the image itself, not on the call.
+std::string image_damage(const MagickCore::Image* list) {
+  for (const MagickCore::Image* f = list; f; f = f->next)
+    if (damaging(f->exception)) return f->exception.reason;
+  return {};
+}
+
+// The largest frame of the list (icons carry several sizes; other formats are read
+// with their first frame only).
+const MagickCore::Image* largest_frame(const MagickCore::Image* list) {
+  const MagickCore::Image* best = list;
+  for (const MagickCore::Image* f = list; f; f = f->next)
+    if (f->columns * f->rows > best->columns * best->rows) best = f;
+  return best;
+}
+
+MagickCore::Image* decode(const std::string& bytes, const std::string& coder,
+                          const std::string& shown_path) {
+  std::unique_ptr<MagickCore::ImageInfo, decltype(&MagickCore::DestroyImageInfo)> info(
+      MagickCore::AcquireImageInfo(), &MagickCore::DestroyImageInfo);
+  // The format is named explicitly and the bytes come from memory, so the library
+  // never interprets the path (no "name[0]" frame syntax, no "|command").
+  MagickCore::CopyMagickString(info->magick, coder.c_str(), MaxTextExtent);
+  MagickCore::CopyMagickString(info->filename, (coder + ":").c_str(), MaxTextExtent);
+  const bool icon = coder == "ICO" || coder == "CUR";
+  if (!icon) {
+    info->scene = 0;
+    info->number_scenes = 1;
+  }
+  detail::ExceptionScope exception;
+  ImageList list(MagickCore::BlobToImage(info.get(), bytes.data(), bytes.size(), exception.get()));
+  if (!list || damaging(*exception.get())) {
+    const std::string reason = list || exception.severity() ? exception.text() : "no picture in file";
+    throw PictureError("cannot decode picture '" + shown_path + "': " + reason);
+  }
+  if (const std::string damage = image_damage(list.get()); !damage.empty())
+    throw PictureError("cannot decode picture '" + shown_path + "': " + damage);
+  MagickCore::Image* frame = nullptr;
+  if (!list->next) {
+    frame = list.release();  // one frame: kept as decoded, no copy
+  } else {
+    detail::ExceptionScope clone_exception;
+    frame = MagickCore::CloneImage(largest_frame(list.get()), 0, 0, MagickCore::MagickTrue,
+                                   clone_exception.get());
+    if (!frame)
+      throw PictureError("cannot decode picture '" + shown_path + "': " + clone_exception.text());
+    frame->next = frame->previous = nullptr;
+  }
+  if (frame->colorspace == MagickCore::CMYKColorspace)
+    MagickCore::TransformImageColorspace(frame, MagickCore::sRGBColorspace);
+  return frame;
+}
+
+Rgba export_rgba(const MagickCore::Image* image) {
+  Rgba out;
+  out.width = static_cast<int>(image->columns);
+  out.height = static_cast<int>(image->rows);
+  out.data.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  detail::ExceptionScope exception;
+  if (!MagickCore::ExportImagePixels(image, 0, 0, image->columns, image->rows, "RGBA",
+                                     MagickCore::CharPixel, out.data.data(), exception.get()))
+    throw PictureError("cannot convert picture to RGBA: " + exception.text());
+  return out;
+}
+
+}  // namespace
+
+std::filesystem::path to_path(const std::string& utf8_path) {
+  return std::filesystem::path(std::u8string(utf8_path.begin(), utf8_path.end()));
+}
+
+int Picture::width() const { return static_cast<int>(impl_->image->columns); }
+int Picture::height() const { return static_cast<int>(impl_->image->rows); }
+
+Rgba Picture::pixels() const { return export_rgba(impl_->image); }
+
+Rgba Picture::resampled(int width, int height, Filter filter) const {
+  if (width <= 0 || height <= 0)
+    throw PictureError("picture size must be positive, not " + std::to_string(width) + "x" +
+                       std::to_string(height));
+  if (width == this->width() && height == this->height()) return pixels();
+  detail::ExceptionScope exception;
+  // ResizeImage leaves the decoded picture as it is and makes a new one, so the
+  // shared picture is never copied or changed.
+  const MagickCore::FilterTypes type =
+      filter == Filter::bicubic ? MagickCore::CatromFilter : MagickCore::LanczosFilter;
+  ImageList resized(MagickCore::ResizeImage(impl_->image, static_cast<std::size_t>(width),
+                                            static_cast<std::size_t>(height), type, 1.0,
+                                            exception.get()));
+  if (!resized) throw PictureError("cannot resample picture: " + exception.text());
+  return export_rgba(resized.get());
+}
+
+Picture open_picture(const std::string& path) {
+  detail::ensure_magick();
+  const std::filesystem::path file = to_path(path);
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec))
+    throw PictureFileMissing("No such file or directory: '" + path + "'");
+  if (std::filesystem::is_directory(file, ec))
+    throw PictureError("is a directory: '" + path + "'");
+  const std::string bytes = read_file(file, path);
+  const std::optional<std::string> coder =
+      detect_picture_format(std::string_view(bytes).substr(0, 8192));
+  if (!coder) throw PictureError("cannot identify image file '" + path + "'");
+  return Picture(std::make_shared<const Picture::Impl>(decode(bytes, *coder, path)));
+}
+
+namespace {
+
+// Keeps the newest pictures within a pixel budget: a wallpaper of a camera's size is
+// ~100 MB decoded, so only a few are kept, and the newest always.
+constexpr std::size_t kCacheMaxEntries = 4;
+constexpr long long kCachePixelBudget = 16'000'000;
+
+struct CacheEntry {
+  std::string path;
+  std::uintmax_t size;
+  std::filesystem::file_time_type modified;
+  Picture picture;
+};
+
+std::mutex cache_mutex;
+std::list<CacheEntry> cache;  // newest first
+
+}  // namespace
+
+Picture open_picture_cached(const std::string& path) {
+  const std::filesystem::path file = to_path(path);
+  std::error_code size_ec, time_ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, size_ec);
+  const auto modified = std::filesystem::last_write_time(file, time_ec);
+  if (size_ec || time_ec) return open_picture(path);  // reports why it cannot be read
+  {
+    std::lock_guard<std::mutex> lock(cache_mutex);
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+      if (it->path != path) continue;
+      if (it->size == size && it->modified == modified) {
+        cache.splice(cache.begin(), cache, it);
+        return cache.front().picture;
+      }
+      cache.erase(it);  // the file was changed or replaced
+      break;
+    }
+  }
+  Picture picture = open_picture(path);  // decoded outside the lock
+  std::lock_guard<std::mutex> lock(cache_mutex);
+  cache.remove_if([&](const CacheEntry& e) { return e.path == path; });  // decoded twice at once
+  cache.push_front(CacheEntry{path, size, modified, picture});
+  auto pixels = [] {
+    long long total = 0;
+    for (const CacheEntry& e : cache) total += 1LL * e.picture.width() * e.picture.height();
+    return total;
+  };
+  while (cache.size() > 1 && (cache.size() > kCacheMaxEntries || pixels() > kCachePixelBudget))
+    cache.pop_back();
+  return picture;
+}
+
+void clear_picture_cache() {
+  std::lock_guard<std::mutex> lock(cache_mutex);
+  cache.clear();
+}
+
+}  // namespace tv::imaging

@@ -1,0 +1,69 @@
+#pragma once
+// Picture files, decoded once and resampled as often as a window needs. The decoded
+// picture is shared and never changed, so copies are cheap and any thread may
+// resample it.
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tv::imaging {
+
+// The file could not be read as a picture: not a picture at all, a damaged one, or an
+// unreadable file. The text is the image library's reason.
+class PictureError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Nothing exists at the picture's path.
+class PictureFileMissing : public PictureError {
+ public:
+  using PictureError::PictureError;
+};
+
+enum class Filter {
+  lanczos,  // sharpest; used for pictures drawn once
+  bicubic,  // Catmull-Rom: sharp enough and cheaper, used while a window is resized
+};
+
+// 8-bit RGBA pixels, rows top to bottom, no padding between rows.
+struct Rgba {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> data;
+};
+
+class Picture {
+ public:
+  int width() const;
+  int height() const;
+  // The picture stretched to exactly `width` x `height` (the aspect ratio is not kept).
+  Rgba resampled(int width, int height, Filter filter = Filter::lanczos) const;
+  // The picture at its own size.
+  Rgba pixels() const;
+
+  struct Impl;
+  explicit Picture(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
+
+ private:
+  std::shared_ptr<const Impl> impl_;
+};
+
+// `path` is UTF-8. The format is told by the file's content, never by its name, and
+// only picture formats are decoded (no script, document or text formats). For an icon
+// file with several sizes, the largest is taken. Throws PictureFileMissing or
+// PictureError.
+Picture open_picture(const std::string& path);
+
+// open_picture through a small cache of recently decoded pictures, so that scaling the
+// same file again costs a resample and not a decode. A file changed on disk (other
+// size or modification time) is decoded again.
+Picture open_picture_cached(const std::string& path);
+void clear_picture_cache();
+
+// The path text as a file-system path (UTF-8 on every platform).
+std::filesystem::path to_path(const std::string& utf8_path);
+
+}  // namespace tv::imaging

@@ -1,0 +1,190 @@
+// Picture files into Tk photos: exact stretching, the formats read and refused, the
+// cache, window icons, and that photos are freed.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <list>
+#include <random>
+
+#include "imaging/formats.h"
+#include "imaging/photo.h"
+#include "imaging/picture.h"
+#include "imaging/window_icon.h"
+#include "support/tk_harness.h"
+#include "test_pictures.h"
+#include "tk/widget.h"
+
+namespace tv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Imaging : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("tv_imaging_" + std::to_string(rd()));
+    fs::create_directories(dir_);
+    imaging::clear_picture_cache();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+    GuiTest::TearDown();
+  }
+  std::string file(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::vector<int> pixel(const std::string& photo, int x, int y) {
+    std::vector<int> rgb;
+    for (const auto& v : tcl().call({photo, "get", x, y}).elements()) rgb.push_back(static_cast<int>(v.to_int()));
+    return rgb;
+  }
+  int photo_width(const std::string& p) { return static_cast<int>(tcl().call({"image", "width", p}).to_int()); }
+  int photo_height(const std::string& p) { return static_cast<int>(tcl().call({"image", "height", p}).to_int()); }
+  std::size_t image_count() { return tcl().call({"image", "names"}).elements().size(); }
+
+  fs::path dir_;
+};
+
+const std::vector<int> kRed{255, 0, 0}, kBlue{0, 0, 255};
+
+TEST_F(Imaging, StretchesToTheExactSizeWithEitherFilterWithoutLetterboxing) {
+  write_two_colour_picture(file("wide.png"), 600, 400, "red", "blue");
+  for (imaging::Filter filter : {imaging::Filter::lanczos, imaging::Filter::bicubic}) {
+    const std::string photo = imaging::resize_picture(tcl(), file("wide.png"), 1280, 750, filter);
+    EXPECT_EQ(photo_width(photo), 1280);
+    EXPECT_EQ(photo_height(photo), 750);
+    // The picture reaches every edge: no bars above, below or beside it.
+    EXPECT_EQ(pixel(photo, 0, 0), kRed);
+    EXPECT_EQ(pixel(photo, 10, 749), kRed);
+    EXPECT_EQ(pixel(photo, 1279, 0), kBlue);
+    EXPECT_EQ(pixel(photo, 1270, 749), kBlue);
+    imaging::delete_photo(tcl(), photo);
+  }
+}
+
+TEST_F(Imaging, KeepsTransparencyAsRgba) {
+  init_magick_for_tests();
+  Magick::Image clear(Magick::Geometry(40, 40), Magick::Color("transparent"));
+  clear.magick("PNG");
+  clear.write(file("clear.png"));
+  const std::string photo = imaging::resize_picture(tcl(), file("clear.png"), 80, 60);
+  EXPECT_TRUE(tcl().call({photo, "transparency", "get", 40, 30}).to_bool());
+  imaging::delete_photo(tcl(), photo);
+
+  write_two_colour_picture(file("solid.png"), 40, 40, "red", "blue");
+  const std::string solid = imaging::resize_picture(tcl(), file("solid.png"), 80, 60);
+  EXPECT_FALSE(tcl().call({solid, "transparency", "get", 40, 30}).to_bool());
+  imaging::delete_photo(tcl(), solid);
+}
+
+TEST_F(Imaging, TellsTheFormatByContentAndTakesAnyPathLiterally) {
+  // A JPEG under a PNG name, in a path full of Tcl and image-library syntax.
+  const std::string odd = file("a [0] $x {b} |c;d.png");
+  write_two_colour_picture(odd, 60, 40, "red", "blue", "JPEG");
+  const imaging::Picture picture = imaging::open_picture(odd);
+  EXPECT_EQ(picture.width(), 60);
+  EXPECT_EQ(picture.height(), 40);
+  const imaging::Rgba rgba = picture.resampled(6, 4);
+  ASSERT_EQ(rgba.data.size(), 6u * 4u * 4u);
+  EXPECT_GT(rgba.data[0], 200);  // red at the left
+  EXPECT_GT(rgba.data[(6 - 1) * 4 + 2], 200);  // blue at the right
+}
+
+TEST_F(Imaging, AnIconWithSeveralSizesGivesItsLargest) {
+  init_magick_for_tests();
+  std::list<Magick::Image> sizes;
+  for (int side : {16, 48, 32}) {
+    sizes.emplace_back(Magick::Geometry(side, side), Magick::Color("green"));
+    sizes.back().magick("ICO");
+  }
+  Magick::Blob blob;
+  Magick::writeImages(sizes.begin(), sizes.end(), &blob, true);
+  std::ofstream(file("multi.ico"), std::ios::binary)
+      .write(static_cast<const char*>(blob.data()), static_cast<std::streamsize>(blob.length()));
+  const imaging::Picture picture = imaging::open_picture(file("multi.ico"));
+  EXPECT_EQ(picture.width(), 48);
+  EXPECT_EQ(picture.height(), 48);
+}
+
+TEST_F(Imaging, RefusesWhatIsNoPicture) {
+  write_two_colour_picture(file("whole.png"), 300, 300, "red", "blue");
+  const std::string png = read_bytes(file("whole.png"));
+  write_two_colour_picture(file("whole.jpg"), 300, 300, "red", "blue", "JPEG");
+  const std::string jpeg = read_bytes(file("whole.jpg"));
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"notes.txt", "hello\nnot a picture\n"},
+      {"fake.png", "this text only pretends to be a PNG"},
+      {"empty.png", ""},
+      {"cut.png", png.substr(0, png.size() / 2)},
+      {"cut.jpg", jpeg.substr(0, jpeg.size() / 2)},
+      {"script.msl", "<?xml version=\"1.0\"?><image><read filename=\"whole.png\"/></image>"},
+      {"vector.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>"},
+  };
+  for (const Case& c : cases) {
+    write_text_file(file(c.name), c.bytes);
+    try {
+      imaging::open_picture(file(c.name));
+      ADD_FAILURE() << c.name << " was read as a picture";
+    } catch (const imaging::PictureFileMissing&) {
+      ADD_FAILURE() << c.name << " reported as missing";
+    } catch (const imaging::PictureError&) {
+    }
+  }
+  EXPECT_THROW(imaging::open_picture(dir_.string()), imaging::PictureError);
+  EXPECT_THROW(imaging::open_picture(file("nowhere.png")), imaging::PictureFileMissing);
+  EXPECT_THROW(imaging::resize_picture(tcl(), file("nowhere.png"), 10, 10),
+               imaging::PictureFileMissing);
+}
+
+TEST_F(Imaging, TheCacheDecodesAChangedFileAgain) {
+  write_two_colour_picture(file("w.png"), 20, 20, "red", "red");
+  EXPECT_EQ(imaging::open_picture_cached(file("w.png")).resampled(2, 2).data[0], 255);
+  write_two_colour_picture(file("w.png"), 30, 20, "blue", "blue");
+  fs::last_write_time(file("w.png"), fs::last_write_time(file("w.png")) + std::chrono::seconds(5));
+  const imaging::Picture again = imaging::open_picture_cached(file("w.png"));
+  EXPECT_EQ(again.width(), 30);
+  EXPECT_EQ(again.resampled(2, 2).data[2], 255);  // blue now
+}
+
+TEST_F(Imaging, ReadableExtensionsAreLowerCasePictureExtensions) {
+  const auto& all = imaging::readable_extensions();
+  for (const char* expected : {".png", ".jpg", ".jpeg", ".gif", ".bmp", ".ico"})
+    EXPECT_TRUE(imaging::is_readable_extension(expected)) << expected;
+  for (const std::string& ext : all) {
+    ASSERT_GE(ext.size(), 2u);
+    EXPECT_EQ(ext[0], '.');
+    EXPECT_TRUE(std::none_of(ext.begin(), ext.end(), [](unsigned char c) { return std::isupper(c); }))
+        << ext;
+  }
+  for (const char* refused : {".PNG", ".Jpg", ".txt", ".svg", ".pdf", ".msl", "png", ""})
+    EXPECT_FALSE(imaging::is_readable_extension(refused)) << refused;
+}
+
+TEST_F(Imaging, WindowIconFromAnIcoFileLeavesNoPhotoBehind) {
+  write_two_colour_picture(file("icon.png"), 256, 256, "red", "blue");
+  fs::rename(file("icon.png"), file("icon.ico"));  // a PNG-in-ICO as the assets carry
+  tk::Widget top = tk::Widget::create(tcl(), "toplevel", ".");
+  const std::size_t before = image_count();
+  EXPECT_NO_THROW(imaging::set_window_icon(tcl(), top.path(), file("icon.ico")));
+  EXPECT_EQ(image_count(), before);
+  write_text_file(file("bad.ico"), "no icon");
+  EXPECT_THROW(imaging::set_window_icon(tcl(), top.path(), file("bad.ico")), imaging::PictureError);
+  EXPECT_EQ(image_count(), before);
+}
+
+TEST_F(Imaging, DeletedPhotosAreGone) {
+  write_two_colour_picture(file("p.png"), 20, 20, "red", "blue");
+  const std::size_t before = image_count();
+  for (int i = 0; i < 5; ++i) imaging::delete_photo(tcl(), imaging::resize_picture(tcl(), file("p.png"), 30 + i, 30));
+  EXPECT_EQ(image_count(), before);
+  imaging::delete_photo(tcl(), "no_such_photo");  // harmless
+}
+
+}  // namespace
+}  // namespace tv::test
