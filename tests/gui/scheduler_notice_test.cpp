@@ -1,0 +1,60 @@
+// The scheduler of the application object on a real Tk: a weekly line due now opens
+// its book, with the notice window on screen meanwhile.
+#include <algorithm>
+#include <ctime>
+#include <thread>
+
+#include "launch_support.h"
+#include "scheduler/logic/schedule_line.h"
+#include "support/tomevault_fixture.h"
+
+namespace tv::test {
+namespace {
+
+class SchedulerNotice : public ToolFolderTest {};
+
+std::vector<std::string> notice_windows() {
+  std::vector<std::string> out;
+  for (const auto& path : window_tree())
+    if (path != "." && interp().call({"winfo", "class", path}).str() == "Toplevel" &&
+        interp().call({"wm", "title", path}).str() == "排程")
+      out.push_back(path);
+  return out;
+}
+
+TEST_F(SchedulerNotice, ADueBookOpensWithItsNoticeWindowWhichClosesAfterwards) {
+  // A weekly line for the minute we are in: it fires in the first pass whatever the
+  // second, so only the turn of the minute could get in the way.
+  std::time_t now = std::time(nullptr);
+  if (std::localtime(&now)->tm_sec >= 50) {
+    std::this_thread::sleep_for(std::chrono::seconds(61 - std::localtime(&now)->tm_sec));
+    now = std::time(nullptr);
+  }
+  const std::tm local = *std::localtime(&now);
+  const int iso_weekday = local.tm_wday == 0 ? 7 : local.tm_wday;
+  const auto book = copy_record_args(folder() / "books", "reader");
+  write_config("Add>{排程書}~{" + book.string() + "}\r\n" +
+               schedule::format_schedule_line(
+                   "排程書", schedule::format_weekly_value(iso_weekday, local.tm_hour, local.tm_min)));
+  RecordedArgs recorded(folder() / "args.txt");
+  Tomevault& app = start_tomevault();
+  app.auto_book_thread->start();
+
+  ASSERT_TRUE(pump_until([] { return !notice_windows().empty(); }, 5000));
+  const std::string notice = notice_windows().front();
+  std::string label_text;
+  for (const auto& child : interp().call({"winfo", "children", notice}).elements())
+    label_text = interp().call({child, "cget", "-text"}).str();
+  EXPECT_EQ(label_text, "正在打開電子書 排程書");
+
+  const auto args = recorded.wait();
+  ASSERT_TRUE(args.has_value()) << "the book was started";
+  EXPECT_TRUE(args->empty()) << "the scheduler starts the path alone";
+  EXPECT_TRUE(interp().widget_exists(notice)) << "the notice stays while the book starts";
+  EXPECT_TRUE(pump_until([&] { return !interp().widget_exists(notice); }, 6000))
+      << "the notice closes after the wait";
+  EXPECT_TRUE(notice_windows().empty()) << "the weekly task fires once in its minute";
+}
+
+}  // namespace
+}  // namespace tv::test
