@@ -53,12 +53,6 @@ int timeout_ms(const OrbTimeout& timeout) {
 
 Obj words(std::vector<Obj> list) { return Obj(list); }
 
-// A command may not be deleted while it runs (its closure would go with it), so a
-// callback that is done with its own commands leaves the deletion to the idle loop.
-void delete_command_when_idle(tk::Interp& tcl, const std::string& name) {
-  tcl.call({"after", "idle", words({"rename", name, ""})});
-}
-
 // Builds the box, withdrawn, laid out as Tk lays out its own: icon and message on
 // top, one OK button below. The button, the window's close button, Return and
 // Escape all destroy the box.
@@ -215,11 +209,11 @@ struct OpenBox {
   // being torn down).
   void release() {
     if (!timer_id.empty()) tcl->call({"after", "cancel", std::exchange(timer_id, "")});
-    if (!timer_command.empty()) delete_command_when_idle(*tcl, std::exchange(timer_command, ""));
+    if (!timer_command.empty()) tcl->delete_command_when_idle(std::exchange(timer_command, ""));
     if (!watch_command.empty()) {
       const std::string watch = std::exchange(watch_command, "");
       tcl->call({"after", "idle", words({watch, "closed"})});
-      delete_command_when_idle(*tcl, watch);
+      tcl->delete_command_when_idle(watch);
     }
   }
 };

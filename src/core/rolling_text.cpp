@@ -60,7 +60,7 @@ void arm_next_step(State& s) {
 void stop(State& s) {
   if (s.armed_steps > 0 || s.step_command.empty()) return;
   // Not deleted here: this runs inside that very command.
-  s.tcl->call({"after", "idle", Obj(std::vector<Obj>{"rename", s.step_command, ""})});
+  s.tcl->delete_command_when_idle(s.step_command);
   s.step_command.clear();
 }
 

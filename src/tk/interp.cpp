@@ -42,6 +42,7 @@ int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
 
 void delete_command_data(ClientData data) { delete static_cast<CommandData*>(data); }
 
+// A command to delete later, when its widget is gone or the loop is idle.
 struct WidgetTie {
   Tcl_Interp* interp;
   std::string command;
@@ -120,6 +121,11 @@ std::string Interp::create_command(std::function<void()> fn, const std::string& 
 }
 
 void Interp::delete_command(const std::string& name) { Tcl_DeleteCommand(interp_, name.c_str()); }
+
+void Interp::delete_command_when_idle(const std::string& name) {
+  Tcl_Preserve(interp_);
+  Tcl_DoWhenIdle(delete_tied_command, new WidgetTie{interp_, name});
+}
 
 void Interp::tie_command_to_widget(const std::string& command, const std::string& path) {
   Tk_Window main = Tk_MainWindow(interp_);

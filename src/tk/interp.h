@@ -53,6 +53,9 @@ class Interp {
   // Shorthand for callbacks that take no words and give no result.
   std::string create_command(std::function<void()> fn, const std::string& hint = "cb");
   void delete_command(const std::string& name);
+  // Deletes the command once the event loop is idle: for a callback done with its
+  // own commands, or a command a pending <Destroy> binding still names.
+  void delete_command_when_idle(const std::string& name);
   // The command goes away when the widget at `path` is destroyed, so a window that is
   // opened many times does not leave a command behind each time.
   void tie_command_to_widget(const std::string& command, const std::string& path);
