@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/start_program.h"
+#include "app/start_program.h"
 
 int main(int argc, char** argv) {
   int code = 1;

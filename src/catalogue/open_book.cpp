@@ -3,16 +3,14 @@
 #include <iostream>
 #include <vector>
 
+#include "base/errors.h"
+#include "catalogue/book_launch.h"
 #include "catalogue/logic/book_name_display.h"
 #include "catalogue/logic/catalogue_edits.h"
-#include "core/globals.h"
-#include "core/logic/config_format.h"
 #include "core/logic/config_store.h"
+#include "core/logic/globals.h"
 #include "core/orbextra.h"
-#include "core/tomevault.h"
 #include "imaging/window_icon.h"
-#include "platform/command_line.h"
-#include "platform/process.h"
 #include "tk/dialogs.h"
 
 namespace tv {
@@ -38,17 +36,18 @@ void pack(tk::Interp& tcl, const tk::Widget& widget, std::vector<Obj> options) {
 
 }  // namespace
 
-OpenBook::OpenBook(Tomevault& tomevault_in)
-    : window(tk::Widget::create(tomevault_in.interp, "toplevel", ".", {}, "open_book")),
+OpenBook::OpenBook(tk::Interp& interp, BooksDict& books_dict_in, OpenBookHost& host)
+    : window(tk::Widget::create(interp, "toplevel", ".", {}, "open_book")),
       textures([&] {
-        tk::Interp& tcl = tomevault_in.interp;
+        tk::Interp& tcl = interp;
         tcl.call({"wm", "title", window.path(), "OpenBook"});
         tcl.call({"wm", "resizable", window.path(), 1, 1});
         tcl.call({"wm", "geometry", window.path(), "700x520"});
         return Textures(globals().root_dir);
       }()),
-      tomevault(tomevault_in),
-      themes(globals().root_dir) {
+      themes(globals().root_dir),
+      books_dict(books_dict_in),
+      host_(host) {
   tk::Interp& tcl = window.interp();
   imaging::set_window_icon(tcl, window.path(), textures.open_book_icon);
   tcl.call({"wm", "protocol", window.path(), "WM_DELETE_WINDOW",
@@ -126,7 +125,7 @@ void OpenBook::open_book_main_window() {
   if (!pending_deiconify_.empty()) tcl.call({"after", "cancel", pending_deiconify_});
   pending_deiconify_ =
       tcl.call({"after", 0, Obj(std::vector<Obj>{"wm", "deiconify", window.path()})}).str();
-  tomevault.refresh_config(window.path(), false);
+  host_.reload_catalogue(window.path());
   now_selected_message.configure({"-text", kNotSelected});
   length_of_books_info.configure({"-text", count_text(books_dict.size())});
   no_book_available = books_dict.empty();
@@ -183,15 +182,7 @@ void OpenBook::start_open_book() {
 void OpenBook::safe_close() { window.interp().call({"wm", "withdraw", window.path()}); }
 
 void OpenBook::execute_book(const std::string& exec_path) {
-  std::cout << "[OpenBook]Exec info : " << exec_path << std::endl;
-  const platform::StartResult started =
-      platform::start_detached(platform::split_windows_command_line(exec_path));
-  if (started.started) return;
-  const std::string message = "指定的電子書/程式無法打開，錯誤代碼:\n" + started.error_text +
-                              "\n執行檔案路徑: " + exec_path;
-  std::cout << "[err] OpenBook>" << message << std::endl;
-  tk::show_error(window.interp(), "錯誤", message);
-  tk::focus_window(window.interp(), window.path());
+  catalogue::execute_book(window.interp(), window.path(), exec_path);
 }
 
 bool OpenBook::del_book(const std::string& book_name) {
@@ -200,15 +191,15 @@ bool OpenBook::del_book(const std::string& book_name) {
 }
 
 bool OpenBook::add_book(const std::string& book_name, const std::string& book_path) {
-  if (book_name.empty() || book_path.empty()) return false;
-  // A line with such a character would make every later load fail, so it is refused
-  // here instead of being written.
-  if (auto warning = config::forbidden_book_character(book_name, book_path)) {
-    tk::show_warning(window.interp(), "警告", *warning);
+  config::Store store(globals().config);
+  try {
+    return catalogue::add_book(store, book_name, book_path, std::cout);
+  } catch (const ValueError& refused) {
+    // A line with such a character would make every later load fail, so it is
+    // refused instead of being written.
+    tk::show_warning(window.interp(), "警告", refused.what());
     return false;
   }
-  config::Store store(globals().config);
-  return catalogue::add_book(store, book_name, book_path, std::cout);
 }
 
 }  // namespace tv

@@ -5,17 +5,24 @@
 #include <optional>
 #include <string>
 
-#include "catalogue/logic/books_dict.h"
+#include "base/books_dict.h"
 #include "core/logic/txe.h"
 #include "tk/widget.h"
 
 namespace tv {
 
-class Tomevault;
+// What the book list window needs of the application around it.
+class OpenBookHost {
+ public:
+  virtual ~OpenBookHost() = default;
+  // Reloads config.ini into the catalogue map without a box, for `window`.
+  virtual void reload_catalogue(const std::string& window) = 0;
+};
 
 class OpenBook {
  public:
-  explicit OpenBook(Tomevault& tomevault);
+  // `books_dict` is the catalogue map that the loader fills.
+  OpenBook(tk::Interp& interp, BooksDict& books_dict, OpenBookHost& host);
   ~OpenBook();
   OpenBook(const OpenBook&) = delete;
   OpenBook& operator=(const OpenBook&) = delete;
@@ -44,9 +51,8 @@ class OpenBook {
 
   tk::Widget window;  // the top-level window itself
   Textures textures;
-  Tomevault& tomevault;
   Themes themes;
-  BooksDict books_dict;
+  BooksDict& books_dict;
   bool no_book_available = false;
   std::optional<std::string> selected_book_name;
   tk::Widget listbox_frame;
@@ -60,6 +66,8 @@ class OpenBook {
 
  private:
   void build_widgets();
+
+  OpenBookHost& host_;
   // The name on the one selected row, if exactly one row is selected and its name is
   // still catalogued. The row's own text is used, not its position: the map may have
   // changed since the rows were built, and a press must start the book it shows.

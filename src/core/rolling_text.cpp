@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "core/background_thread.h"
+#include "base/background_thread.h"
 #include "tk/gui_thread.h"
 
 namespace tv {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <list>
 #include <mutex>
 
+#include "base/file_io.h"
 #include "imaging/formats.h"
 #include "imaging/magick_support.h"
 
@@ -22,17 +22,6 @@ struct Picture::Impl {
 namespace {
 
 using ImageList = std::unique_ptr<MagickCore::Image, detail::ImageListDeleter>;
-
-std::string read_file(const std::filesystem::path& path, const std::string& shown_path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw PictureError("cannot open picture file '" + shown_path + "'");
-  const std::streamoff size = in.tellg();
-  if (size < 0) throw PictureError("cannot read picture file '" + shown_path + "'");
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), size)) throw PictureError("cannot read picture file '" + shown_path + "'");
-  return bytes;
-}
 
 // Errors fail the decode. Of the warnings, only a cut-off file counts: a picture that
 // ends early is shown half grey, while the "extraneous bytes" warnings that many
@@ -113,10 +102,6 @@ Rgba export_rgba(const MagickCore::Image* image) {
 
 }  // namespace
 
-std::filesystem::path to_path(const std::string& utf8_path) {
-  return std::filesystem::path(std::u8string(utf8_path.begin(), utf8_path.end()));
-}
-
 int Picture::width() const { return static_cast<int>(impl_->image->columns); }
 int Picture::height() const { return static_cast<int>(impl_->image->rows); }
 
@@ -141,13 +126,18 @@ Rgba Picture::resampled(int width, int height, Filter filter) const {
 
 Picture open_picture(const std::string& path) {
   detail::ensure_magick();
-  const std::filesystem::path file = to_path(path);
+  const std::filesystem::path file = file::from_u8(path);
   std::error_code ec;
   if (!std::filesystem::exists(file, ec))
     throw PictureFileMissing("No such file or directory: '" + path + "'");
   if (std::filesystem::is_directory(file, ec))
     throw PictureError("is a directory: '" + path + "'");
-  const std::string bytes = read_file(file, path);
+  std::string bytes;
+  try {
+    bytes = file::read_all(file);
+  } catch (const std::exception& e) {
+    throw PictureError(std::string("cannot read picture file: ") + e.what());
+  }
   const std::optional<std::string> coder =
       detect_picture_format(std::string_view(bytes).substr(0, 8192));
   if (!coder) throw PictureError("cannot identify image file '" + path + "'");
@@ -174,7 +164,7 @@ std::list<CacheEntry> cache;  // newest first
 }  // namespace
 
 Picture open_picture_cached(const std::string& path) {
-  const std::filesystem::path file = to_path(path);
+  const std::filesystem::path file = file::from_u8(path);
   std::error_code size_ec, time_ec;
   const std::uintmax_t size = std::filesystem::file_size(file, size_ec);
   const auto modified = std::filesystem::last_write_time(file, time_ec);

@@ -63,7 +63,4 @@ Picture open_picture(const std::string& path);
 Picture open_picture_cached(const std::string& path);
 void clear_picture_cache();
 
-// The path text as a file-system path (UTF-8 on every platform).
-std::filesystem::path to_path(const std::string& utf8_path);
-
 }  // namespace tv::imaging

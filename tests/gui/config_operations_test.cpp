@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "catalogue/open_book.h"
-#include "core/logic/errors.h"
+#include "base/errors.h"
 #include "support/tomevault_fixture.h"
 #include "tk/widget.h"
 
@@ -22,10 +22,10 @@ TEST_F(ConfigOperations, AStartLoadsTheBooksColoursWallpaperAndSchedule) {
   EXPECT_EQ(app.book_name_list(), (std::vector<std::string>{"甲", "乙", "甲"}));
   EXPECT_EQ(app.book_executable_list(),
             (std::vector<std::string>{"C:\\books\\a.exe", "/bin/b", "/bin/a2"}));
-  EXPECT_EQ(app.OpenBook->books_dict.names(), (std::vector<std::string>{"甲", "乙"}));
-  EXPECT_EQ(app.OpenBook->books_dict.exec_path("甲"), "/bin/a2");
-  EXPECT_EQ(app.themes.main_label_background_color, "#123456");
-  EXPECT_EQ(app.themes.tool_bar_color, "#654321");
+  EXPECT_EQ(app.books_dict().names(), (std::vector<std::string>{"甲", "乙"}));
+  EXPECT_EQ(app.books_dict().exec_path("甲"), "/bin/a2");
+  EXPECT_EQ(app.themes().main_label_background_color, "#123456");
+  EXPECT_EQ(app.themes().tool_bar_color, "#654321");
   EXPECT_EQ(app.read_config_file().background_path, "/nowhere.png");
   EXPECT_EQ(app.auto_open_list(),
             (std::vector<std::string>{"AutoOpen>[甲]~[FORMAT-A=Week:1Hour:2Min:3]"}));
@@ -60,7 +60,7 @@ TEST_F(ConfigOperations, AFailedLoadKeepsTheScheduleAndTheColours) {
   write_config("SetToolBarColor>{#020202}\r\nAdd>{x}~{y}~{z}");
   EXPECT_THROW(app.load_config(), ValueError);
   EXPECT_EQ(app.auto_open_list().size(), 1u);
-  EXPECT_EQ(app.themes.tool_bar_color, "#010101");
+  EXPECT_EQ(app.themes().tool_bar_color, "#010101");
 }
 
 TEST_F(ConfigOperations, AddingABookConfirmsThenReloadsWithASecondBox) {
@@ -69,7 +69,7 @@ TEST_F(ConfigOperations, AddingABookConfirmsThenReloadsWithASecondBox) {
   app.add_book_to_config(".", "新書", "/usr/bin/true", true, false);
   EXPECT_EQ(answerer.messages(),
             (std::vector<std::string>{"電子書名稱 新書 已新增到設定檔!", "配置檔案刷新成功!"}));
-  EXPECT_TRUE(app.OpenBook->books_dict.contains("新書"));
+  EXPECT_TRUE(app.books_dict().contains("新書"));
   const std::string config = read_config();
   const std::string tail = "\r\n\r\nAdd>{新書}~{/usr/bin/true}";
   ASSERT_GE(config.size(), tail.size());
@@ -86,7 +86,7 @@ TEST_F(ConfigOperations, AddingFromTextBoxesTakesTheirWholeText) {
   app.add_book_to_config(".", name.path(), path.path(), false, true);
   EXPECT_TRUE(answerer.seen().empty()) << "no_message shows nothing";
   EXPECT_NE(read_config().find("Add>{ 空白 }~{/bin/x y}"), std::string::npos);
-  EXPECT_FALSE(app.OpenBook->books_dict.contains(" 空白 ")) << "no reload without messages";
+  EXPECT_FALSE(app.books_dict().contains(" 空白 ")) << "no reload without messages";
 }
 
 TEST_F(ConfigOperations, AnEmptyNameOrAForbiddenCharacterIsRefusedWithAWarning) {

@@ -44,7 +44,7 @@ class Launch : public ToolFolderTest {
     ToolFolderTest::TearDown();
   }
 
-  OpenBook& book_window() { return *tomevault->OpenBook; }
+  OpenBook& book_window() { return tomevault->book_list_window(); }
 
   // Runs open_book on a thread of its own, as the scheduler does, and waits for that
   // thread only: the GUI thread runs no event meanwhile, so a launcher that waited

@@ -2,7 +2,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "core/tomevault.h"
+#include "app/tomevault.h"
 #include "support/tomevault_fixture.h"
 #include "test_pictures.h"
 
@@ -31,7 +31,7 @@ int count_of(const std::string& text, const std::string& part) {
 
 class MainWindow : public ToolFolderTest {
  protected:
-  tk::Widget& canvas() { return *tomevault->main_label; }
+  const tk::Widget& canvas() { return tomevault->main_window().main_label(); }
   std::vector<std::string> items(const tk::Widget& w) {
     std::vector<std::string> out;
     for (const auto& i : w("find", "all").elements()) out.push_back(i.str());
@@ -72,7 +72,7 @@ TEST_F(MainWindow, WidgetTreeButtonsAndToolBar) {
   // Root: the canvas in row 0, the tool bar in row 1, both filling their cell.
   EXPECT_EQ(tcl().call({"grid", "info", canvas().path()}).str(),
             "-in . -column 0 -row 0 -columnspan 1 -rowspan 1 -ipadx 0 -ipady 0 -padx 0 -pady 0 -sticky nesw");
-  EXPECT_EQ(tcl().call({"grid", "info", t.tool_bar->path()}).str(),
+  EXPECT_EQ(tcl().call({"grid", "info", t.main_window().tool_bar().path()}).str(),
             "-in . -column 0 -row 1 -columnspan 1 -rowspan 1 -ipadx 0 -ipady 0 -padx 0 -pady 0 -sticky nesw");
   EXPECT_EQ(tcl().call({"grid", "rowconfigure", ".", 0, "-minsize"}).to_int(), 750);
   EXPECT_EQ(tcl().call({"grid", "rowconfigure", ".", 1, "-minsize"}).to_int(), 50);
@@ -81,16 +81,16 @@ TEST_F(MainWindow, WidgetTreeButtonsAndToolBar) {
   EXPECT_EQ(canvas().cget("-highlightthickness").to_int(), 0);
   EXPECT_EQ(canvas().cget("-borderwidth").to_int(), 0);
   EXPECT_EQ(canvas().cget("-background").str(), "#ffffff");
-  EXPECT_EQ(t.tool_bar->cget("-background").str(), "#ffb60a");
+  EXPECT_EQ(t.main_window().tool_bar().cget("-background").str(), "#ffb60a");
 
   // Six picture buttons in the canvas, row 0, columns 0..5, in this order.
   const std::vector<std::string> texts{"OpenBook", "新增電子書", "快速搜索", "打開瀏覽器",
                                        "緩存電子書檔案", "排程"};
   const std::vector<int> picture_sizes{100, 100, 100, 95, 95, 100};
-  ASSERT_EQ(t.btn_list.size(), 6u);
+  ASSERT_EQ(t.main_window().btn_list().size(), 6u);
   EXPECT_EQ(list({"grid", "slaves", canvas().path()}).size(), 6u);
   for (std::size_t i = 0; i < 6; ++i) {
-    const themed::ImageTextButton& b = t.btn_list[i];
+    const themed::ImageTextButton& b = t.main_window().btn_list()[i];
     SCOPED_TRACE(texts[i]);
     EXPECT_EQ(b.text(), texts[i]);
     EXPECT_EQ(tcl().call({"winfo", "parent", b.path()}).str(), canvas().path());
@@ -111,10 +111,10 @@ TEST_F(MainWindow, WidgetTreeButtonsAndToolBar) {
   // Left to right on screen as well.
   lay_out();
   for (std::size_t i = 1; i < 6; ++i)
-    EXPECT_GT(winfo("x", t.btn_list[i].path()), winfo("x", t.btn_list[i - 1].path()));
+    EXPECT_GT(winfo("x", t.main_window().btn_list()[i].path()), winfo("x", t.main_window().btn_list()[i - 1].path()));
 
   // Tool bar: about at the right end, then settings and refresh from the left.
-  const auto packed = list({"pack", "slaves", t.tool_bar->path()});
+  const auto packed = list({"pack", "slaves", t.main_window().tool_bar().path()});
   ASSERT_EQ(packed.size(), 3u);
   const std::vector<std::string> sides{"right", "left", "left"};
   const std::vector<int> heights{40, 35, 35};
@@ -134,7 +134,7 @@ TEST_F(MainWindow, WidgetTreeButtonsAndToolBar) {
 TEST_F(MainWindow, TheRefreshButtonReloadsAndSaysSo) {
   start_tomevault();
   lay_out();
-  const auto packed = list({"pack", "slaves", tomevault->tool_bar->path()});
+  const auto packed = list({"pack", "slaves", tomevault->main_window().tool_bar().path()});
   BoxAnswerer answerer;
   tcl().call({"event", "generate", packed.at(2), "<ButtonRelease-1>", "-x", 5, "-y", 5});
   EXPECT_EQ(answerer.messages(), std::vector<std::string>{"配置檔案刷新成功!"});
@@ -200,7 +200,7 @@ TEST_P(MainWindowBrokenWallpaper, ShowsItsBoxAndKeepsThePlainColour) {
   EXPECT_EQ(answerer.seen()[0].title, c.box_title);
   EXPECT_EQ(answerer.seen()[0].message, c.box_message);
   EXPECT_EQ(count_of(out.text(), "[info]檢測到可用背景! 套用中...\n"), 1);
-  EXPECT_FALSE(tomevault->main_label_background_path);
+  EXPECT_FALSE(tomevault->main_label_background_path());
   EXPECT_TRUE(items(canvas()).empty());
   EXPECT_EQ(canvas().cget("-background").str(), "#123456");
   EXPECT_EQ(read_config(), before);  // the next start tries the file again
@@ -253,9 +253,9 @@ TEST_F(MainWindow, AGoodWallpaperCoversTheCanvasAndFollowsItsSize) {
   EXPECT_EQ(photo_width(wallpaper_photo()), 1400);
   EXPECT_EQ(photo_height(wallpaper_photo()), 850);
   EXPECT_EQ(image_count(), images);  // and so is its photo
-  EXPECT_EQ(*tomevault->main_label_width, 1400);
-  EXPECT_EQ(*tomevault->main_label_height, 850);
-  for (const auto& b : tomevault->btn_list) EXPECT_EQ(b.face_color(), "#123456");
+  EXPECT_EQ(*tomevault->main_window().main_label_width(), 1400);
+  EXPECT_EQ(*tomevault->main_window().main_label_height(), 850);
+  for (const auto& b : tomevault->main_window().btn_list()) EXPECT_EQ(b.face_color(), "#123456");
 }
 
 TEST_F(MainWindow, ASizeEventWithTheSameSizeDoesNothingUnlessToldTo) {
@@ -279,17 +279,17 @@ TEST_F(MainWindow, TheCanvasKeepsItsMinimumSizeInASmallWindow) {
   pump_for(150);
   EXPECT_GE(winfo("width", canvas().path()), 1280);
   EXPECT_GE(winfo("height", canvas().path()), 750);
-  EXPECT_GE(winfo("height", tomevault->tool_bar->path()), 50);
+  EXPECT_GE(winfo("height", tomevault->main_window().tool_bar().path()), 50);
 }
 
 TEST_F(MainWindow, AColourChangeWithoutWallpaperReachesCanvasAndEveryButton) {
   start_tomevault();
   canvas()("create", "rectangle", 0, 0, 10, 10);
-  tomevault->themes.main_label_background_color = "#336699";
+  tomevault->themes().main_label_background_color = "#336699";
   tomevault->resize_main_label("1216", true);
   EXPECT_EQ(canvas().cget("-background").str(), "#336699");
   EXPECT_TRUE(items(canvas()).empty());
-  for (const auto& b : tomevault->btn_list) {
+  for (const auto& b : tomevault->main_window().btn_list()) {
     EXPECT_EQ(b.face_color(), "#336699");
     EXPECT_EQ(b.outer_color(), "#336699");
   }
@@ -300,11 +300,11 @@ TEST_F(MainWindow, WithAWallpaperAColourChangeShowsNothing) {
   write_two_colour_picture(wallpaper, 300, 200, "red", "blue");
   write_config(wallpaper_line(wallpaper.string()));
   start_tomevault();
-  tomevault->themes.main_label_background_color = "#336699";
+  tomevault->themes().main_label_background_color = "#336699";
   tomevault->resize_main_label("1216", true);
   EXPECT_EQ(canvas().cget("-background").str(), "#ffffff");
   ASSERT_EQ(items(canvas()).size(), 1u);
-  for (const auto& b : tomevault->btn_list) EXPECT_EQ(b.face_color(), "#ffffff");
+  for (const auto& b : tomevault->main_window().btn_list()) EXPECT_EQ(b.face_color(), "#ffffff");
 }
 
 TEST_F(MainWindow, ResetLeavesAPlainWhiteWindowAndPrintsItsColourOnce) {
@@ -322,9 +322,9 @@ TEST_F(MainWindow, ResetLeavesAPlainWhiteWindowAndPrintsItsColourOnce) {
   EXPECT_EQ(image_count(), images - 1);  // the wallpaper's photo is freed
   EXPECT_TRUE(items(canvas()).empty());
   EXPECT_EQ(canvas().cget("-background").str(), "#ffffff");
-  EXPECT_FALSE(tomevault->main_label_background_path);
-  EXPECT_FALSE(tomevault->themes.main_label_background_color);
-  for (const auto& b : tomevault->btn_list) {
+  EXPECT_FALSE(tomevault->main_label_background_path());
+  EXPECT_FALSE(tomevault->themes().main_label_background_color);
+  for (const auto& b : tomevault->main_window().btn_list()) {
     EXPECT_EQ(b.face_color(), "#ffffff");
     EXPECT_EQ(b.outer_color(), "#ffffff");
   }
@@ -335,7 +335,7 @@ TEST_F(MainWindow, ResetLeavesAPlainWhiteWindowAndPrintsItsColourOnce) {
   pump_for(150);
   EXPECT_EQ(canvas().cget("-background").str(), "#ffffff");
   EXPECT_TRUE(items(canvas()).empty());
-  for (const auto& b : tomevault->btn_list) EXPECT_EQ(b.face_color(), "#ffffff");
+  for (const auto& b : tomevault->main_window().btn_list()) EXPECT_EQ(b.face_color(), "#ffffff");
   EXPECT_EQ(later.text(), "");
 }
 
@@ -343,18 +343,18 @@ TEST_F(MainWindow, ToolBarColourChangesTheBarOnly) {
   write_config("Add>{a}~{x}\r\n");
   start_tomevault();
   const std::string before = read_config();
-  const auto packed = list({"pack", "slaves", tomevault->tool_bar->path()});
+  const auto packed = list({"pack", "slaves", tomevault->main_window().tool_bar().path()});
   // What the buttons paint around their faces stays as it was.
   std::vector<std::string> outer;
   for (const auto& p : packed) outer.push_back(tcl().call({p, "cget", "-background"}).str());
   tomevault->change_tool_bar_color("#09ff00");
-  EXPECT_EQ(tomevault->tool_bar->cget("-background").str(), "#09ff00");
-  EXPECT_EQ(tomevault->themes.tool_bar_color, "#09ff00");
+  EXPECT_EQ(tomevault->main_window().tool_bar().cget("-background").str(), "#09ff00");
+  EXPECT_EQ(tomevault->themes().tool_bar_color, "#09ff00");
   EXPECT_EQ(read_config(), before);
   for (std::size_t i = 0; i < packed.size(); ++i)
     EXPECT_EQ(tcl().call({packed[i], "cget", "-background"}).str(), outer[i]);
   EXPECT_THROW(tomevault->change_tool_bar_color("no such colour"), tk::TclError);
-  EXPECT_EQ(tomevault->themes.tool_bar_color, "#09ff00");
+  EXPECT_EQ(tomevault->themes().tool_bar_color, "#09ff00");
 }
 
 TEST_F(MainWindow, AnUnusableIconIsReportedAndTheStartGoesOn) {
@@ -365,7 +365,7 @@ TEST_F(MainWindow, AnUnusableIconIsReportedAndTheStartGoesOn) {
   EXPECT_EQ(answerer.seen()[0].title, "錯誤");
   EXPECT_EQ(answerer.seen()[0].message.rfind("預設ico文件遺失。 ", 0), 0u) << answerer.seen()[0].message;
   EXPECT_GT(answerer.seen()[0].message.size(), std::string("預設ico文件遺失。 ").size());
-  EXPECT_EQ(tomevault->btn_list.size(), 6u);
+  EXPECT_EQ(tomevault->main_window().btn_list().size(), 6u);
 }
 
 TEST_F(MainWindow, AnUnreadableButtonPictureEndsTheStart) {

@@ -32,7 +32,7 @@ class OpenBookWindow : public ToolFolderTest {
     return book();
   }
 
-  OpenBook& book() { return *tomevault->OpenBook; }
+  OpenBook& book() { return tomevault->book_list_window(); }
   std::string state() { return tcl().call({"wm", "state", book().window.path()}).str(); }
   std::vector<std::string> rows() {
     std::vector<std::string> out;

@@ -38,7 +38,7 @@ TEST_F(SchedulerNotice, ADueBookOpensWithItsNoticeWindowWhichClosesAfterwards) {
                    "排程書", schedule::format_weekly_value(iso_weekday, local.tm_hour, local.tm_min)));
   RecordedArgs recorded(folder() / "args.txt");
   Tomevault& app = start_tomevault();
-  app.auto_book_thread->start();
+  app.auto_book_thread().start();
 
   ASSERT_TRUE(pump_until([] { return !notice_windows().empty(); }, 5000));
   const std::string notice = notice_windows().front();

@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-#include "core/globals.h"
+#include "core/logic/globals.h"
 #include "core/logic/base64_assets_data.h"
 #include "core/logic/embedded_assets.h"
 

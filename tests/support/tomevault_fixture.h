@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/tomevault.h"
+#include "app/tomevault.h"
 #include "support/tk_harness.h"
 
 namespace tv::test {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/logic/base64_assets_data.h"
-#include "core/logic/errors.h"
+#include "base/errors.h"
 
 namespace fs = std::filesystem;
 

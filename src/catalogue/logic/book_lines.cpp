@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "core/logic/config_format.h"
 
 namespace tv::catalogue {
@@ -20,14 +21,6 @@ std::string without_occurrences(std::string_view text, std::string_view word) {
   return out;
 }
 
-std::string without_braces(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c != '{' && c != '}') out += c;
-  }
-  return out;
-}
-
 }  // namespace
 
 bool is_book_line_of(std::string_view line, std::string_view book_name) {
@@ -36,7 +29,7 @@ bool is_book_line_of(std::string_view line, std::string_view book_name) {
   if (!trimmed.starts_with("Add")) return false;
   const std::string value = without_occurrences(trimmed, "Add>");
   if (std::count(value.begin(), value.end(), '~') != 1) return false;
-  return without_braces(std::string_view(value).substr(0, value.find('~'))) == book_name;
+  return text::without_chars(std::string_view(value).substr(0, value.find('~')), "{}") == book_name;
 }
 
 BookLinesRemoval remove_book_lines(std::string_view text, std::string_view book_name) {
@@ -59,7 +52,7 @@ BookLinesRemoval remove_book_lines(std::string_view text, std::string_view book_
 }
 
 std::string removal_report(const RemovedBookLine& line) {
-  return "[info]刪除: " + line.as_read + " 在第" + std::to_string(line.position) + "行";
+  return config::removed_line_report(line.as_read) + " 在第" + std::to_string(line.position) + "行";
 }
 
 }  // namespace tv::catalogue

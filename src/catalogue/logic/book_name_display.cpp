@@ -1,16 +1,13 @@
 #include "catalogue/logic/book_name_display.h"
 
+#include "base/utf8.h"
+
 namespace tv::catalogue {
-namespace {
-
-bool starts_code_point(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
-
-}  // namespace
 
 std::string shorten_name(std::string_view name, std::size_t max_chars) {
   std::size_t seen = 0;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (!starts_code_point(name[i])) continue;
+    if (!utf8::starts_code_point(name[i])) continue;
     if (seen == max_chars) return std::string(name.substr(0, i)) + "...";
     ++seen;
   }

@@ -17,7 +17,7 @@ bool add_book(config::Store& store, std::string_view book_name, std::string_view
               std::ostream& console) {
   if (book_name.empty() || book_path.empty()) return false;
   config::add_book(store, book_name, book_path);
-  console << "[info]新增 " << book_name << " 到配置檔案" << std::endl;
+  console << config::added_book_report(book_name) << std::endl;
   return true;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/logic/books_dict.h"
+#include "base/books_dict.h"
 #include "core/logic/config_store.h"
 
 namespace tv::catalogue {

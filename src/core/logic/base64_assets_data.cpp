@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <system_error>
 #include <vector>
 
-#include "core/logic/errors.h"
+#include "base/errors.h"
+#include "base/file_io.h"
 
 namespace fs = std::filesystem;
 
@@ -38,40 +35,6 @@ bool is_ascii_alnum(char c) {
 }
 bool is_stem_char(char c) { return is_ascii_alnum(c) || c == '_'; }
 
-std::string u8_text(const fs::path& p) {
-  const auto text = p.u8string();
-  return std::string(text.begin(), text.end());
-}
-
-[[noreturn]] void throw_write_error(int error, const fs::path& p) {
-  const std::string message = "[Errno " + std::to_string(error) + "] " +
-                              std::strerror(error) + ": '" + u8_text(p) + "'";
-  if (error == ENOENT) throw FileNotFoundError(message);
-  throw IoError(message);
-}
-
-// Replaces the file whole with `bytes`, exactly as given (no line-end translation).
-void write_file(const fs::path& p, std::string_view bytes) {
-  errno = 0;
-  std::ofstream file(p, std::ios::binary | std::ios::trunc);
-  if (!file) throw_write_error(errno ? errno : EIO, p);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) throw_write_error(errno ? errno : EIO, p);
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream file(p, std::ios::binary);
-  if (!file) {
-    const int error = errno ? errno : EIO;
-    const std::string message = "[Errno " + std::to_string(error) + "] " +
-                                std::strerror(error) + ": '" + u8_text(p) + "'";
-    if (error == ENOENT) throw FileNotFoundError(message);
-    throw IoError(message);
-  }
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // A file name split the way the converter has always split it: the extension runs
 // from the last "." on, but dots that only lead the name (".hidden") start no
 // extension. The extension is returned without its dot.
@@ -97,10 +60,9 @@ void convert_into(const fs::path& folder, std::string& text) {
   }
   std::sort(files.begin(), files.end());
   std::sort(folders.begin(), folders.end());
-  for (const auto& file : files) {
-    const auto name = file.filename().u8string();
-    const auto [stem, extension] = split_file_name(std::string(name.begin(), name.end()));
-    text += format_asset_line(stem, extension, read_file(file));
+  for (const auto& path : files) {
+    const auto [stem, extension] = split_file_name(file::u8(path.filename()));
+    text += format_asset_line(stem, extension, file::read_all(path));
     text += '\n';
   }
   for (const auto& sub : folders) convert_into(sub, text);
@@ -217,7 +179,9 @@ void extract(std::string_view data, const fs::path& working_dir, std::ostream& o
     out << "[資源解碼器] 資源 " << asset->stem << " 解析完成! 正在解碼base64...\n";
     const std::string bytes = decode_base64(asset->encoded_image);
     const std::string file_name = asset->stem + "." + asset->extension;
-    write_file(folder / file_name, bytes);
+    // All or nothing: a full disk must not leave a cut picture that every later
+    // start would fail on.
+    file::write_atomically(folder / file_name, bytes);
     out << file_name << " 解壓完成!\n";
   }
   out << "[資源解碼器]所有檔案已解碼並儲存至工具根目錄的assets檔案夾!\n";

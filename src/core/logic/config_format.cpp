@@ -1,11 +1,10 @@
 #include "core/logic/config_format.h"
-#include "core/logic/unicode_text.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <utility>
 
-#include "core/logic/errors.h"
+#include "base/errors.h"
+#include "base/text.h"
+#include "base/utf8.h"
 
 namespace tv::config {
 
@@ -54,8 +53,6 @@ std::string replace_line_ends(std::string_view text, std::string_view end) {
   return out;
 }
 
-// Decodes the code point at `pos`; `length` is 0 when the bytes there are no
-// well-formed UTF-8 sequence.
 }  // namespace
 
 std::string normalize_line_ends(std::string_view text) { return replace_line_ends(text, "\n"); }
@@ -64,41 +61,9 @@ std::string to_crlf(std::string_view text) { return replace_line_ends(text, "\r\
 
 std::string_view strip_white_space(std::string_view text) { return utf8::strip_white_space(text); }
 
-// --- UTF-8 --------------------------------------------------------------------
-
-std::optional<Utf8Fault> find_utf8_fault(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const utf8::Decoded d = utf8::decode_at(text, pos);
-    if (d.length == 0) return Utf8Fault{pos, d.fault};
-    pos += d.length;
-  }
-  return std::nullopt;
-}
-
-void require_utf8(std::string_view text, std::string_view where) {
-  const auto fault = find_utf8_fault(text);
-  if (!fault) return;
-  char byte[8];
-  std::snprintf(byte, sizeof byte, "0x%02x", static_cast<std::uint8_t>(text[fault->position]));
-  std::string message = "'utf-8' codec can't decode byte " + std::string(byte) + " in position " +
-                        std::to_string(fault->position) + ": " + fault->reason;
-  if (!where.empty()) message += " ('" + std::string(where) + "')";
-  throw EncodingError(message);
-}
-
 // --- the loader's parse -------------------------------------------------------
 
 namespace {
-
-std::string without_chars(std::string_view text, std::string_view chars) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (chars.find(c) == std::string_view::npos) out += c;
-  }
-  return out;
-}
 
 [[noreturn]] void throw_format_error(std::size_t line_number, std::string_view rule,
                                      std::string_view line) {
@@ -121,7 +86,7 @@ constexpr std::string_view kOneTilde = "電子書項目須恰好有一個「~」
 
 // A directive line's value with its braces and double quotes taken off.
 std::string appearance_value(std::string_view line, std::size_t line_number) {
-  return without_chars(second_of_two(line, '>', line_number, kOneGreaterThan, line), "{}\"");
+  return text::without_chars(second_of_two(line, '>', line_number, kOneGreaterThan, line), "{}\"");
 }
 
 struct BookValue {
@@ -166,8 +131,8 @@ LoadResult parse(std::string_view text, std::string background_color,
   for (const BookValue& book : book_values) {
     const std::size_t tilde = book.value.find('~');
     second_of_two(book.value, '~', book.line_number, kOneTilde, book.line);
-    std::string name = without_chars(std::string_view(book.value).substr(0, tilde), "{}");
-    std::string path = without_chars(std::string_view(book.value).substr(tilde + 1), "{}\"");
+    std::string name = text::without_chars(std::string_view(book.value).substr(0, tilde), "{}");
+    std::string path = text::without_chars(std::string_view(book.value).substr(tilde + 1), "{}\"");
     books_dict.set(name, BookEntry{path});
     result.book_name_list.push_back(std::move(name));
     result.book_executable_list.push_back(std::move(path));
@@ -226,6 +191,14 @@ std::optional<std::string> forbidden_book_character(std::string_view name,
                                                     std::string_view path) {
   if (auto warning = forbidden_in(name, ">~\r\n{}", "電子書名稱")) return warning;
   return forbidden_in(path, ">~\r\n{}\"", "電子書路徑");
+}
+
+std::string added_book_report(std::string_view name) {
+  return "[info]新增 " + std::string(name) + " 到配置檔案";
+}
+
+std::string removed_line_report(std::string_view line_as_read) {
+  return "[info]刪除: " + std::string(line_as_read);
 }
 
 }  // namespace tv::config

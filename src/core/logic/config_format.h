@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/logic/books_dict.h"
+#include "base/books_dict.h"
 
 namespace tv::config {
 
@@ -38,20 +38,6 @@ std::string to_crlf(std::string_view text);
 // `text` without white space at both ends, white space being every character that
 // counts as such in Unicode (blanks, tabs, line ends, U+3000 and the like).
 std::string_view strip_white_space(std::string_view text);
-
-// --- UTF-8 --------------------------------------------------------------------
-
-struct Utf8Fault {
-  std::size_t position = 0;  // byte offset of the first byte that cannot be decoded
-  std::string reason;        // "invalid start byte", "invalid continuation byte", ...
-};
-// No value when `text` is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
-std::optional<Utf8Fault> find_utf8_fault(std::string_view text);
-
-// Throws tv::EncodingError naming the first bad byte; `where` (for example the file's
-// path) is added to the message when given.
-void require_utf8(std::string_view text, std::string_view where = {});
 
 // --- the loader's parse -------------------------------------------------------
 
@@ -101,5 +87,10 @@ std::string book_line(std::string_view name, std::string_view path);
 // are fine. Double quotes in the name are kept by the loader and so allowed.
 std::optional<std::string> forbidden_book_character(std::string_view name,
                                                     std::string_view path);
+
+// The console lines of the writers: "[info]新增 {name} 到配置檔案" after a book line
+// was appended, "[info]刪除: {line}" for a removed line (as read, its line end kept).
+std::string added_book_report(std::string_view name);
+std::string removed_line_report(std::string_view line_as_read);
 
 }  // namespace tv::config

@@ -1,7 +1,6 @@
 #pragma once
-// config.ini on disk. Store owns the path and makes every rewrite all-or-nothing: the
-// new text goes to a temporary file in the same folder, is flushed and synced, and is
-// then renamed over the file, so a failure half-way leaves the old file whole.
+// config.ini on disk. Store owns the path; every rewrite is all or nothing
+// (file::write_atomically), so a failure half-way leaves the old file whole.
 //
 // Text model: read() gives the file's text with every line end (CR LF, LF, CR) turned
 // into "\n"; write() turns every line end into CR LF. The text functions of
@@ -12,17 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/logic/books_dict.h"
+#include "base/books_dict.h"
+#include "base/file_io.h"
 #include "core/logic/config_format.h"
 
 namespace tv::config {
 
-// Writes all of `bytes` to the open file descriptor `fd`, or throws (tv::IoError).
 // Injected so a test can fail after some bytes and see that the old file stays whole.
-using ByteWriter = std::function<void(int fd, std::string_view bytes)>;
-
-// The writer used unless another is given: loops until every byte is written.
-void write_all_bytes(int fd, std::string_view bytes);
+using file::ByteWriter;
+using file::write_all_bytes;
 
 class Store {
  public:

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "core/logic/errors.h"
+#include "base/errors.h"
 
 namespace tv {
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 extern char** environ;
 
@@ -21,14 +22,16 @@ StartResult failure(int error) { return {false, error, std::strerror(error)}; }
 std::string resolve_program(const std::string& program) {
   if (program.find('/') != std::string::npos) return program;
   const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  const std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
   std::size_t start = 0;
   while (start <= dirs.size()) {
     std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(start, end - start);
-    if (dir.empty()) dir = ".";
-    std::string candidate = dir + "/" + program;
+    if (end == std::string_view::npos) end = dirs.size();
+    std::string_view dir = dirs.substr(start, end - start);
+    if (dir.empty()) dir = ".";  // an empty entry names the working directory
+    std::string candidate;
+    candidate.reserve(dir.size() + 1 + program.size());
+    candidate.append(dir).append("/").append(program);
     if (access(candidate.c_str(), X_OK) == 0) return candidate;
     start = end + 1;
   }

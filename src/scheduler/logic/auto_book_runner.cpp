@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "core/logic/errors.h"
+#include "base/errors.h"
 #include "scheduler/logic/due_test.h"
 
 namespace tv::schedule {

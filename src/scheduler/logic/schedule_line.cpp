@@ -1,6 +1,6 @@
 #include "scheduler/logic/schedule_line.h"
 
-#include "core/logic/unicode_text.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 #include <charconv>

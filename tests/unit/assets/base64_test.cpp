@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/logic/base64_assets_data.h"
-#include "core/logic/errors.h"
+#include "base/errors.h"
 
 namespace tv::assets {
 namespace {

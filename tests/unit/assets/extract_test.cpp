@@ -10,7 +10,7 @@
 
 #include "core/logic/base64_assets_data.h"
 #include "core/logic/embedded_assets.h"
-#include "core/logic/errors.h"
+#include "base/errors.h"
 #include "unit/config/temp_folder.h"
 
 namespace fs = std::filesystem;

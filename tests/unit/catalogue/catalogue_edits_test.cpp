@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/logic/config_template.h"
-#include "core/logic/errors.h"
+#include "base/errors.h"
 #include "unit/config/temp_folder.h"
 
 namespace tv::catalogue {

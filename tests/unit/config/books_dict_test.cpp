@@ -1,5 +1,5 @@
 // The catalogue map's order rules, as loads of book lines exercise them.
-#include "catalogue/logic/books_dict.h"
+#include "base/books_dict.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/logic/config_template.h"
-#include "core/logic/errors.h"
+#include "base/errors.h"
+#include "base/utf8.h"
 
 namespace tv::config {
 namespace {
@@ -80,8 +81,8 @@ TEST(Utf8, AcceptsWellFormedText) {
        {std::string_view(""), std::string_view("abc"), std::string_view("卷閣 ###\r\n"),
         std::string_view("\xF0\x9F\x93\x9A"), std::string_view("\xEF\xBB\xBF"),
         std::string_view("\xF4\x8F\xBF\xBF")}) {
-    EXPECT_EQ(find_utf8_fault(text), std::nullopt) << ::testing::PrintToString(std::string(text));
-    EXPECT_NO_THROW(require_utf8(text));
+    EXPECT_EQ(utf8::find_fault(text), std::nullopt) << ::testing::PrintToString(std::string(text));
+    EXPECT_NO_THROW(utf8::require_valid(text));
   }
 }
 
@@ -104,17 +105,17 @@ TEST(Utf8, NamesTheFirstBadByte) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
-    const auto fault = find_utf8_fault(c.text);
+    const auto fault = utf8::find_fault(c.text);
     ASSERT_TRUE(fault.has_value());
     EXPECT_EQ(fault->position, c.position);
     EXPECT_EQ(fault->reason, c.reason);
-    EXPECT_THROW(require_utf8(c.text, "config.ini"), EncodingError);
+    EXPECT_THROW(utf8::require_valid(c.text, "config.ini"), EncodingError);
   }
 }
 
 TEST(Utf8, ErrorMessageNamesByteAndPlace) {
   try {
-    require_utf8("ab\xff", "/t/config.ini");
+    utf8::require_valid("ab\xff", "/t/config.ini");
     FAIL() << "no error";
   } catch (const EncodingError& e) {
     EXPECT_STREQ(e.what(),

@@ -5,7 +5,7 @@
 
 #include "core/logic/config_format.h"
 #include "core/logic/config_template.h"
-#include "core/logic/errors.h"
+#include "base/errors.h"
 
 namespace tv::config {
 namespace {

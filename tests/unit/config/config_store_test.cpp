@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/logic/config_template.h"
-#include "core/logic/errors.h"
+#include "base/errors.h"
 #include "unit/config/temp_folder.h"
 
 namespace tv::config {
@@ -132,7 +132,8 @@ TEST_F(StoreTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
       failing.write(std::string(data) + "\nAdd>{c}~{d}\nAdd>{e}~{f}");
       ADD_FAILURE() << "no error";
     } catch (const IoError& e) {
-      EXPECT_STREQ(e.what(), "[Errno 28] No space left on device");
+      // Named after the file the user knows, not the temporary one.
+      EXPECT_EQ(e.what(), "[Errno 28] No space left on device: '" + file::u8(file()) + "'");
     }
     EXPECT_EQ(on_disk(), old_bytes);
     EXPECT_THAT(folder_entries(), ElementsAre("config.ini"));

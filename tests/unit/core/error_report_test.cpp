@@ -1,8 +1,8 @@
-#include "core/logic/error_report.h"
+#include "base/error_report.h"
 
 #include <gtest/gtest.h>
 
-#include "core/logic/errors.h"
+#include "base/errors.h"
 
 namespace tv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "core/logic/errors.h"
+#include "base/errors.h"
 
 namespace tv {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/logic/error_report.h"
+#include "base/error_report.h"
 
 #include <cxxabi.h>
 

@@ -1,4 +1,4 @@
-#include "catalogue/logic/books_dict.h"
+#include "base/books_dict.h"
 
 namespace tv {
 

@@ -1,6 +1,9 @@
-#include "core/logic/unicode_text.h"
+#include "base/utf8.h"
 
 #include <cstdint>
+#include <cstdio>
+
+#include "base/errors.h"
 
 namespace tv::utf8 {
 
@@ -60,12 +63,33 @@ std::string_view strip_white_space(std::string_view text) {
   std::size_t end = text.size();
   while (end > begin) {
     std::size_t start = end - 1;
-    while (start > begin && (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80) --start;
+    while (start > begin && !starts_code_point(text[start])) --start;
     const Decoded d = decode_at(text, start);
     if (d.length != end - start || !is_white_space(d.code_point)) break;
     end = start;
   }
   return text.substr(begin, end - begin);
+}
+
+std::optional<Fault> find_fault(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const Decoded d = decode_at(text, pos);
+    if (d.length == 0) return Fault{pos, d.fault};
+    pos += d.length;
+  }
+  return std::nullopt;
+}
+
+void require_valid(std::string_view text, std::string_view where) {
+  const auto fault = find_fault(text);
+  if (!fault) return;
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02x", static_cast<std::uint8_t>(text[fault->position]));
+  std::string message = "'utf-8' codec can't decode byte " + std::string(byte) + " in position " +
+                        std::to_string(fault->position) + ": " + fault->reason;
+  if (!where.empty()) message += " ('" + std::string(where) + "')";
+  throw EncodingError(message);
 }
 
 }  // namespace tv::utf8

@@ -1,15 +1,15 @@
-#include "core/start_program.h"
+#include "app/start_program.h"
 
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <system_error>
 
-#include "core/globals.h"
+#include "core/logic/globals.h"
 #include "core/logic/base64_assets_data.h"
-#include "core/logic/error_report.h"
-#include "core/logic/errors.h"
-#include "core/tomevault.h"
+#include "base/error_report.h"
+#include "base/errors.h"
+#include "app/tomevault.h"
 #include "platform/instance_lock.h"
 #include "tk/dialogs.h"
 #include "tk/gui_thread.h"

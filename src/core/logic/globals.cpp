@@ -1,4 +1,4 @@
-#include "core/globals.h"
+#include "core/logic/globals.h"
 
 namespace tv {
 namespace {

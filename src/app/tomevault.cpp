@@ -1,0 +1,166 @@
+#include "app/tomevault.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "base/error_report.h"
+#include "catalogue/book_launch.h"
+#include "core/logic/globals.h"
+#include "core/pictures.h"
+#include "platform/shell_open.h"
+#include "scheduler/auto_book.h"
+
+namespace tv {
+namespace {
+
+constexpr const char* kSearchEngineHome = "https://duckduckgo.com/";
+
+}  // namespace
+
+Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, RunMode run_mode)
+    : interp_(interp),
+      command_line_(std::move(command_line)),
+      run_mode_(run_mode),
+      window_(in_step("window", [&] {
+        tk::Widget root(interp, ".");
+        interp.call({"wm", "title", ".", "卷閣"});
+        interp.call({"wm", "geometry", ".", "1280x800"});
+        return root;
+      })),
+      textures_(in_step("Textures", [] { return Textures(globals().root_dir); })),
+      appearance_{Themes(globals().root_dir), std::nullopt},
+      main_window_(interp, window_, textures_, appearance_),
+      auto_book_thread_(std::make_unique<schedule::SchedulerControl>(
+          [this](const schedule::StopEvent&) { auto_book_main(); }, scheduler_clock_,
+          [this] { schedule::show_scheduler_restarted(interp_); })),
+      config_operations_(interp, globals().config, appearance_, shared_lists_, books_dict_) {
+  in_step("arguments_parser", [&] { arguments_parser(); });
+  in_step("OpenBook", [&] { OpenBook_ = std::make_unique<tv::OpenBook>(interp_, books_dict_, static_cast<OpenBookHost&>(*this)); });
+  in_step("config", [&] {
+    if (!std::filesystem::exists(globals().config)) {
+      std::cout << "[info]正在建立配置檔案..." << std::endl;
+      create_config();
+    } else {
+      load_config();
+    }
+  });
+  in_step("initialize_tray", [&] { initialize_tray(); });
+  in_step("main", [&] { main(); });
+}
+
+Tomevault::~Tomevault() = default;
+
+void Tomevault::arguments_parser() {
+  const CommandLineOutcome outcome = parse_command_line(command_line_);
+  if (outcome.kind == CommandLineOutcome::Kind::help) {
+    std::cout << outcome.text << std::flush;
+    throw ProcessExit{outcome.exit_code};
+  }
+  if (outcome.kind == CommandLineOutcome::Kind::usage_error) {
+    std::cerr << outcome.text << std::flush;
+    throw ProcessExit{outcome.exit_code};
+  }
+  args_ = outcome.flags;
+  // Applied in the order --background, --no-background; --debug-mode changes nothing.
+  if (args_->background) interp_.call({"wm", "withdraw", "."});
+  if (args_->no_background) no_background_ = true;
+}
+
+void Tomevault::initialize_tray() {
+  if (no_background_) return;
+  tomevault_tray_thread_ = BackgroundThread([this] { tomevault_tray_main(); });
+  tomevault_tray_thread_.start();
+  auto_book_thread_->start();
+}
+
+void Tomevault::main() {
+  main_window_.build(book_name_list(), main_window_commands());
+  if (run_mode_ == RunMode::event_loop) interp_.main_loop();
+}
+
+MainWindowCommands Tomevault::main_window_commands() {
+  MainWindowCommands commands;
+  commands.open_book = [this] { OpenBook_->open_book_main_window(); };
+  commands.open_web_browser = [this] { open_web_browser(); };
+  commands.refresh = [this] { refresh_config_from_tool_bar(); };
+  return commands;
+}
+
+// --- book launching
+
+void Tomevault::open_book_window() { catalogue::open_book_window(interp_, shared_lists_.snapshot()); }
+
+void Tomevault::open_book(const std::string& window, const std::string& book_name,
+                          const std::string& book_path, bool ignore_err) {
+  catalogue::open_book(interp_, window, book_name, book_path, ignore_err);
+}
+
+// --- main window
+
+void Tomevault::open_web_browser() { platform::shell_open(kSearchEngineHome); }
+
+void Tomevault::refresh_config_from_tool_bar() { refresh_config(window_.path(), true); }
+
+void Tomevault::resize_main_label(const std::string& event, bool do_resize_now) {
+  main_window_.resize_main_label(event, do_resize_now);
+}
+
+void Tomevault::reset_main_label() { main_window_.reset_main_label(); }
+
+void Tomevault::change_tool_bar_color(const std::string& color) {
+  main_window_.change_tool_bar_color(color);
+}
+
+std::string Tomevault::resize_picture(const std::string& img_path, int sizeA, int sizeB,
+                                      imaging::Filter method) {
+  return tv::resize_picture(interp_, img_path, sizeA, sizeB, method);
+}
+
+themed::ScalableImage Tomevault::resize_picture_themed(const std::string& img_path, int sizeA,
+                                                       int sizeB, imaging::Filter method) {
+  return tv::resize_picture_themed(img_path, sizeA, sizeB, method);
+}
+
+// --- configuration
+
+void Tomevault::create_config() { config_operations_.create_config(); }
+
+ConfigResults Tomevault::read_config_file() { return config_operations_.read_config_file(); }
+
+void Tomevault::load_config() { config_operations_.load_config(); }
+
+void Tomevault::refresh_config(const std::string& window, bool alert) {
+  config_operations_.refresh_config(window, alert);
+}
+
+void Tomevault::write_new_line_to_config(const std::string& new_data) {
+  config_operations_.write_new_line_to_config(new_data);
+}
+
+void Tomevault::add_book_to_config(const std::string& window, const std::string& book_name,
+                                   const std::string& book_path, bool normal_name,
+                                   bool no_message) {
+  config_operations_.add_book_to_config(window, book_name, book_path, normal_name, no_message);
+}
+
+void Tomevault::delete_match_startswith_value_in_config(const std::string& startswith_string) {
+  config_operations_.delete_match_startswith_value_in_config(startswith_string);
+}
+
+void Tomevault::clean_config(const std::string& window) { config_operations_.clean_config(window); }
+
+// --- scheduler
+
+void Tomevault::auto_book_main() {
+  schedule::auto_book_main(
+      schedule::AutoBookBindings{
+          interp_, shared_lists_, textures_.tomevault, scheduler_clock_, scheduler_timers_,
+          [this](const std::string& window, const std::string& name, const std::string& path) {
+            open_book(window, name, path, false);
+          }},
+      stop_auto_book_thread_flag());
+}
+
+void Tomevault::reset_auto_book_thread() { auto_book_thread_->restart(); }
+
+}  // namespace tv

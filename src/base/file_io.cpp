@@ -1,0 +1,217 @@
+#include "base/file_io.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "base/errors.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tv::file {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The little of the C run-time's file descriptors needed here; Windows spells it
+// differently and takes UTF-16 paths.
+#ifdef _WIN32
+int open_for_reading(const fs::path& p) { return ::_wopen(p.c_str(), _O_RDONLY | _O_BINARY); }
+int create_new(const fs::path& p) {
+  return ::_wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+long read_some(int fd, char* buffer, std::size_t size) {
+  return ::_read(fd, buffer, static_cast<unsigned>(size));
+}
+long write_some(int fd, const char* bytes, std::size_t size) {
+  return ::_write(fd, bytes, static_cast<unsigned>(size));
+}
+int sync_file(int fd) { return ::_commit(fd); }
+int close_file(int fd) { return ::_close(fd); }
+int unlink_file(const fs::path& p) { return ::_wunlink(p.c_str()); }
+int process_id() { return ::_getpid(); }
+void copy_mode(int, const fs::path&) {}
+void sync_folder(const fs::path&) {}
+#else
+int open_for_reading(const fs::path& p) {
+  // Non-blocking, so a FIFO in place of a file cannot hang the reader; it is then
+  // refused below as no regular file.
+  return ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+int create_new(const fs::path& p) {
+  return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+long read_some(int fd, char* buffer, std::size_t size) { return ::read(fd, buffer, size); }
+long write_some(int fd, const char* bytes, std::size_t size) { return ::write(fd, bytes, size); }
+int sync_file(int fd) { return ::fsync(fd); }
+int close_file(int fd) { return ::close(fd); }
+int unlink_file(const fs::path& p) { return ::unlink(p.c_str()); }
+int process_id() { return static_cast<int>(::getpid()); }
+// The replacement keeps the permissions the user gave the old file.
+void copy_mode(int fd, const fs::path& old_file) {
+  struct stat st {};
+  if (::stat(old_file.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+}
+// Makes the rename itself survive a power cut; a folder that cannot be synced
+// changes nothing about the outcome, so failures are not reported.
+void sync_folder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+#endif
+
+// A regular file, or the errno that says why not.
+int regular_file_error(int fd) {
+#ifdef _WIN32
+  (void)fd;
+  return 0;
+#else
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  // Back to blocking reads: a regular file never blocks, and EAGAIN must not surprise
+  // the read loop.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return 0;
+#endif
+}
+
+fs::path folder_of(const fs::path& file) {
+  fs::path folder = file.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+constexpr std::string_view kTempSuffix = ".tmp";
+
+// A name no other write uses, beside the file so that the rename stays on one device.
+fs::path fresh_temp_path(const fs::path& file, unsigned attempt) {
+  static std::atomic<unsigned> counter{0};
+  const std::string name = "." + u8(file.filename()) + "." + std::to_string(process_id()) + "." +
+                           std::to_string(counter++) + "." + std::to_string(attempt) +
+                           std::string(kTempSuffix);
+  return folder_of(file) / from_u8(name);
+}
+
+}  // namespace
+
+std::string u8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+fs::path from_u8(std::string_view utf8_path) {
+  return fs::path(std::u8string(utf8_path.begin(), utf8_path.end()));
+}
+
+std::string errno_text(int error, const fs::path& path) {
+  return "[Errno " + std::to_string(error) + "] " + std::strerror(error) + ": '" + u8(path) + "'";
+}
+
+void throw_errno(int error, const fs::path& path) {
+  if (error == ENOENT) throw FileNotFoundError(errno_text(error, path));
+  throw IoError(errno_text(error, path));
+}
+
+std::string read_all(const fs::path& path) {
+  const int fd = open_for_reading(path);
+  if (fd < 0) throw_errno(errno, path);
+  if (const int error = regular_file_error(fd)) {
+    close_file(fd);
+    throw_errno(error, path);
+  }
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    const long n = read_some(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      close_file(fd);
+      throw_errno(error, path);
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  close_file(fd);
+  return bytes;
+}
+
+void write_all_bytes(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const long n = write_some(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError("[Errno " + std::to_string(errno) + "] " + std::strerror(errno));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void write_atomically(const fs::path& path, std::string_view bytes, const ByteWriter& writer) {
+  fs::path temp;
+  int fd = -1;
+  for (unsigned attempt = 0; fd < 0; ++attempt) {
+    temp = fresh_temp_path(path, attempt);
+    fd = create_new(temp);
+    if (fd < 0 && (errno != EEXIST || attempt >= 100)) throw IoError(errno_text(errno, path));
+  }
+
+  // From here on a failure removes the temporary file; the old file was never touched.
+  // Each error names the file the user knows, not the temporary one.
+  const auto fail = [&](int error) {
+    if (fd >= 0) close_file(fd);
+    unlink_file(temp);
+    throw IoError(errno_text(error, path));
+  };
+  copy_mode(fd, path);
+  try {
+    writer(fd, bytes);
+  } catch (const std::exception& e) {
+    if (fd >= 0) close_file(fd);
+    unlink_file(temp);
+    throw IoError(std::string(e.what()) + ": '" + u8(path) + "'");
+  }
+  if (sync_file(fd) != 0) fail(errno);
+  const int closing = close_file(fd);
+  fd = -1;
+  if (closing != 0) fail(errno);
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) fail(ec.value());
+  sync_folder(folder_of(path));
+}
+
+bool is_temporary_name_for(std::string_view name, std::string_view target_name) {
+  const std::string head = "." + std::string(target_name) + ".";
+  if (!name.starts_with(head) || !name.ends_with(kTempSuffix)) return false;
+  std::string_view middle = name.substr(head.size(), name.size() - head.size() - kTempSuffix.size());
+  // pid.counter.attempt: three runs of digits.
+  int runs = 0;
+  while (!middle.empty()) {
+    const std::size_t dot = middle.find('.');
+    const std::string_view run = middle.substr(0, dot);
+    if (run.empty() || run.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    ++runs;
+    if (dot == std::string_view::npos) break;
+    middle.remove_prefix(dot + 1);
+    if (middle.empty()) return false;
+  }
+  return runs == 3;
+}
+
+}  // namespace tv::file

@@ -1,0 +1,42 @@
+#pragma once
+// Files as the tool reads and writes them: whole, with errors that say which file and
+// why in one form ("[Errno 2] No such file or directory: 'path'"), and rewrites that
+// are all or nothing. config.ini, the pictures, the start-at-login entry and the cache
+// log all go through here.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tv::file {
+
+// A path as UTF-8 text, and back (the tool's texts are UTF-8 on every platform).
+std::string u8(const std::filesystem::path& path);
+std::filesystem::path from_u8(std::string_view utf8_path);
+
+// "[Errno N] <the system's text>: '<path>'".
+std::string errno_text(int error, const std::filesystem::path& path);
+// tv::FileNotFoundError for ENOENT, tv::IoError for everything else.
+[[noreturn]] void throw_errno(int error, const std::filesystem::path& path);
+
+// The file's bytes, unchanged. Throws as throw_errno does.
+std::string read_all(const std::filesystem::path& path);
+
+// Writes all of `bytes` to the open file descriptor `fd`, or throws tv::IoError.
+// Injected so a test can fail after some bytes and see that the old file stays whole.
+using ByteWriter = std::function<void(int fd, std::string_view bytes)>;
+void write_all_bytes(int fd, std::string_view bytes);
+
+// Replaces the file at `path` by `bytes`, all or nothing: the bytes go to a temporary
+// file in the same folder, which is synced and then renamed over `path`. On failure
+// the old file (or its absence) is unchanged, no temporary file is left, and the
+// tv::IoError names `path` (also when its folder is missing: a write never reports a
+// missing file). An existing file's permission bits are kept.
+void write_atomically(const std::filesystem::path& path, std::string_view bytes,
+                      const ByteWriter& writer = write_all_bytes);
+
+// Whether `name` is the name write_atomically gives its temporary files for a target
+// named `target_name` (".<target>.<pid>.<n>.<attempt>.tmp").
+bool is_temporary_name_for(std::string_view name, std::string_view target_name);
+
+}  // namespace tv::file
