@@ -1,8 +1,8 @@
 // What a wallpaper costs when the main window is resized: decoding a camera-sized
 // JPEG and resampling it to the canvas, against resampling an already decoded copy
 // (what the picture cache leaves for a size event).
-#include <benchmark/benchmark.h>
 #include <Magick++.h>
+#include <benchmark/benchmark.h>
 
 #include <filesystem>
 
@@ -70,7 +70,8 @@ BENCHMARK(BM_CachedOpenAndResample)->Arg(1)->Unit(benchmark::kMillisecond)->UseR
 
 void BM_DecodeOnly(benchmark::State& state) {
   const std::string& path = camera_jpeg();
-  for (auto _ : state) benchmark::DoNotOptimize(tv::imaging::open_picture(path).width());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(tv::imaging::open_picture(path).width());
 }
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 

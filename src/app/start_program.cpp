@@ -5,11 +5,11 @@
 #include <memory>
 #include <system_error>
 
-#include "core/logic/globals.h"
-#include "core/logic/base64_assets_data.h"
+#include "app/tomevault.h"
 #include "base/error_report.h"
 #include "base/errors.h"
-#include "app/tomevault.h"
+#include "core/logic/base64_assets_data.h"
+#include "core/logic/globals.h"
 #include "platform/instance_lock.h"
 #include "tk/dialogs.h"
 #include "tk/gui_thread.h"
@@ -19,7 +19,8 @@ namespace tv {
 namespace {
 
 constexpr const char* already_running =
-    "啟動卷閣失敗，因為已有卷閣的背景程式在執行。如需打開視窗，請查看系統托盤是否有已開啟的程式並右鍵>打開視窗。"
+    "啟動卷閣失敗，因為已有卷閣的背景程式在執行。如需打開視窗，請查看系統托盤是否有已開啟的程式並右"
+    "鍵>打開視窗。"
     "您也可以關閉背景程式來釋放執行權限。";
 
 bool assets_missing() {
@@ -39,9 +40,9 @@ void report_start_failure(tk::Interp& interp, std::exception_ptr error) {
   } catch (...) {
   }
   if (file_not_found) {
-    const bool again = tk::ask_yes_no(
-        interp, "要重新解壓縮材質嗎?",
-        "新版本的卷閣可能需要更多新材質，解壓縮新材質通常在第一次啟動卷閣時才執行(不會在更新後再次執行)，需要重新解壓縮材嗎?");
+    const bool again = tk::ask_yes_no(interp, "要重新解壓縮材質嗎?",
+                                      "新版本的卷閣可能需要更多新材質，解壓縮新材質通常在第一次啟動"
+                                      "卷閣時才執行(不會在更新後再次執行)，需要重新解壓縮材嗎?");
     if (again) {
       assets::auto_extract();
       tk::show_info(interp, "資訊", "解壓縮成功! 請重新打開卷閣。");

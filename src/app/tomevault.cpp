@@ -21,12 +21,13 @@ Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, 
     : interp_(interp),
       command_line_(std::move(command_line)),
       run_mode_(run_mode),
-      window_(in_step("window", [&] {
-        tk::Widget root(interp, ".");
-        interp.call({"wm", "title", ".", "卷閣"});
-        interp.call({"wm", "geometry", ".", "1280x800"});
-        return root;
-      })),
+      window_(in_step("window",
+                      [&] {
+                        tk::Widget root(interp, ".");
+                        interp.call({"wm", "title", ".", "卷閣"});
+                        interp.call({"wm", "geometry", ".", "1280x800"});
+                        return root;
+                      })),
       textures_(in_step("Textures", [] { return Textures(globals().root_dir); })),
       appearance_{Themes(globals().root_dir), std::nullopt},
       main_window_(interp, window_, textures_, appearance_),
@@ -35,7 +36,10 @@ Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, 
           [this] { schedule::show_scheduler_restarted(interp_); })),
       config_operations_(interp, globals().config, appearance_, shared_lists_, books_dict_) {
   in_step("arguments_parser", [&] { arguments_parser(); });
-  in_step("OpenBook", [&] { OpenBook_ = std::make_unique<tv::OpenBook>(interp_, books_dict_, static_cast<OpenBookHost&>(*this)); });
+  in_step("OpenBook", [&] {
+    OpenBook_ =
+        std::make_unique<tv::OpenBook>(interp_, books_dict_, static_cast<OpenBookHost&>(*this));
+  });
   in_step("config", [&] {
     if (!std::filesystem::exists(globals().config)) {
       std::cout << "[info]正在建立配置檔案..." << std::endl;
@@ -88,7 +92,9 @@ MainWindowCommands Tomevault::main_window_commands() {
 
 // --- book launching
 
-void Tomevault::open_book_window() { catalogue::open_book_window(interp_, shared_lists_.snapshot()); }
+void Tomevault::open_book_window() {
+  catalogue::open_book_window(interp_, shared_lists_.snapshot());
+}
 
 void Tomevault::open_book(const std::string& window, const std::string& book_name,
                           const std::string& book_path, bool ignore_err) {

@@ -98,11 +98,15 @@ class Tomevault : private OpenBookHost {
     return appearance_.main_label_background_path;
   }
   // Copies: the scheduler thread reads the lists while a load replaces them.
-  std::vector<std::string> book_name_list() const { return *shared_lists_.snapshot().book_name_list; }
+  std::vector<std::string> book_name_list() const {
+    return *shared_lists_.snapshot().book_name_list;
+  }
   std::vector<std::string> book_executable_list() const {
     return *shared_lists_.snapshot().book_executable_list;
   }
-  std::vector<std::string> auto_open_list() const { return *shared_lists_.snapshot().auto_open_list; }
+  std::vector<std::string> auto_open_list() const {
+    return *shared_lists_.snapshot().auto_open_list;
+  }
   const BooksDict& books_dict() const { return books_dict_; }
   MainWindow& main_window() { return main_window_; }
   tv::OpenBook& book_list_window() { return *OpenBook_; }

@@ -5,8 +5,6 @@
 
 namespace tv {
 
-void Tomevault::tomevault_tray_main() {
-  std::cout << "[info]背景程式執行緒已啟動" << std::endl;
-}
+void Tomevault::tomevault_tray_main() { std::cout << "[info]背景程式執行緒已啟動" << std::endl; }
 
 }  // namespace tv

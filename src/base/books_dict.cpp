@@ -33,7 +33,8 @@ bool BooksDict::remove(const std::string& name) {
 std::vector<std::string> BooksDict::names() const {
   std::vector<std::string> out;
   out.reserve(entries_.size());
-  for (const auto& e : entries_) out.push_back(e.first);
+  for (const auto& e : entries_)
+    out.push_back(e.first);
   return out;
 }
 

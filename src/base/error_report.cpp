@@ -20,7 +20,8 @@ std::string type_name(const std::type_info& type) {
 
 std::string ErrorReport::text() const {
   std::string out = "Traceback (most recent call last):\n";
-  for (const auto& step : steps) out += "  in " + step + "\n";
+  for (const auto& step : steps)
+    out += "  in " + step + "\n";
   out += kind + ": " + message;
   return out;
 }

@@ -199,7 +199,8 @@ void write_atomically(const fs::path& path, std::string_view bytes, const ByteWr
 bool is_temporary_name_for(std::string_view name, std::string_view target_name) {
   const std::string head = "." + std::string(target_name) + ".";
   if (!name.starts_with(head) || !name.ends_with(kTempSuffix)) return false;
-  std::string_view middle = name.substr(head.size(), name.size() - head.size() - kTempSuffix.size());
+  std::string_view middle =
+      name.substr(head.size(), name.size() - head.size() - kTempSuffix.size());
   // pid.counter.attempt: three runs of digits.
   int runs = 0;
   while (!middle.empty()) {

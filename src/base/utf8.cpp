@@ -44,8 +44,8 @@ Decoded decode_at(std::string_view text, std::size_t pos) {
 
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
-         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-         c == 0x202F || c == 0x205F || c == 0x3000;
+         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
 }
 
 std::size_t white_space_length_at(std::string_view text, std::size_t pos) {
@@ -63,7 +63,8 @@ std::string_view strip_white_space(std::string_view text) {
   std::size_t end = text.size();
   while (end > begin) {
     std::size_t start = end - 1;
-    while (start > begin && !starts_code_point(text[start])) --start;
+    while (start > begin && !starts_code_point(text[start]))
+      --start;
     const Decoded d = decode_at(text, start);
     if (d.length != end - start || !is_white_space(d.code_point)) break;
     end = start;

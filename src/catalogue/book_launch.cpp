@@ -45,7 +45,8 @@ void open_book_window(tk::Interp& interp, const config::ListsSnapshot& lists) {
   // Names and paths of one load, index for index, as they were when the window opened.
   tk::Widget list = tk::Widget::create(interp, "listbox", top.path(), {}, "list");
   std::vector<tk::Obj> insert{"insert", "end"};
-  for (const std::string& name : *lists.book_name_list) insert.emplace_back(name);
+  for (const std::string& name : *lists.book_name_list)
+    insert.emplace_back(name);
   list.call(insert);
   interp.call({"pack", list.path(), "-fill", "both", "-expand", 1});
 

@@ -94,10 +94,9 @@ void OpenBook::build_widgets() {
       tk::Widget::create(tcl, "frame", window.path(), {"-width", 20}, "btn_and_info_frame");
   pack(tcl, btn_and_info_frame, {"-side", "bottom", "-fill", "x"});
 
-  now_selected_message =
-      tk::Widget::create(tcl, "label", btn_and_info_frame.path(),
-                         {"-text", kNotSelected, "-font", font("Cascadia Mono", 10, "bold")},
-                         "now_selected_message");
+  now_selected_message = tk::Widget::create(
+      tcl, "label", btn_and_info_frame.path(),
+      {"-text", kNotSelected, "-font", font("Cascadia Mono", 10, "bold")}, "now_selected_message");
   pack(tcl, now_selected_message, {"-side", "left"});
 
   length_of_books_info = tk::Widget::create(
@@ -106,11 +105,11 @@ void OpenBook::build_widgets() {
       "length_of_books_info");
   pack(tcl, length_of_books_info, {"-side", "right"});
 
-  btn = tk::Widget::create(tcl, "button", btn_and_info_frame.path(),
-                           {"-text", "開啟電子書", "-anchor", "se", "-padx", 10, "-pady", 10,
-                            "-borderwidth", 2, "-relief", "groove", "-background", "white",
-                            "-font", font("Cascadia Mono SemiBold", 10)},
-                           "btn");
+  btn = tk::Widget::create(
+      tcl, "button", btn_and_info_frame.path(),
+      {"-text", "開啟電子書", "-anchor", "se", "-padx", 10, "-pady", 10, "-borderwidth", 2,
+       "-relief", "groove", "-background", "white", "-font", font("Cascadia Mono SemiBold", 10)},
+      "btn");
   pack(tcl, btn, {"-anchor", "center"});
 
   // Made once and attached at each opening, so reopening adds no command.
@@ -134,7 +133,8 @@ void OpenBook::open_book_main_window() {
   if (no_book_available) {
     insert.emplace_back(kNoBook);
   } else {
-    for (const auto& [name, entry] : books_dict.entries()) insert.emplace_back(name);
+    for (const auto& [name, entry] : books_dict.entries())
+      insert.emplace_back(name);
   }
   listbox.call(insert);
   if (no_book_available) now_selected_message.configure({"-text", "選擇框已關閉"});

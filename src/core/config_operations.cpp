@@ -35,8 +35,8 @@ ConfigResults ConfigOperations::read_config_file() {
   // The background colour may have no value after a reset; the parse keeps what it
   // is given when no line sets it, so "no value" comes back as the empty text.
   const std::optional<std::string> old_background = appearance_.themes.main_label_background_color;
-  config::LoadResult loaded =
-      config::load(store, old_background.value_or(""), appearance_.themes.tool_bar_color, books_dict_);
+  config::LoadResult loaded = config::load(store, old_background.value_or(""),
+                                           appearance_.themes.tool_bar_color, books_dict_);
   shared_lists_.replace_auto_open_list(std::move(loaded.auto_open_list));
   ConfigResults results;
   results.book_name_list = std::move(loaded.book_name_list);
@@ -96,7 +96,8 @@ void ConfigOperations::add_book_to_config(const std::string& window, const std::
   refresh_config(window, true);
 }
 
-void ConfigOperations::delete_match_startswith_value_in_config(const std::string& startswith_string) {
+void ConfigOperations::delete_match_startswith_value_in_config(
+    const std::string& startswith_string) {
   config::Store store(config_);
   for (const std::string& line : config::delete_matching(store, startswith_string))
     std::cout << config::removed_line_report(line) << std::endl;

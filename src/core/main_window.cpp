@@ -99,11 +99,11 @@ void MainWindow::build(const std::vector<std::string>& book_names, MainWindowCom
   show_duplicate_name_warning(book_names);
   std::cout << "[info]主版面加載中..." << std::endl;
 
-  main_label_ = tk::Widget::create(
-      interp_, "canvas", root_.path(),
-      {"-borderwidth", 0, "-highlightthickness", 0, "-background",
-       appearance_.themes.main_label_background_color.value_or("#ffffff")},
-      "main_label");
+  main_label_ =
+      tk::Widget::create(interp_, "canvas", root_.path(),
+                         {"-borderwidth", 0, "-highlightthickness", 0, "-background",
+                          appearance_.themes.main_label_background_color.value_or("#ffffff")},
+                         "main_label");
   interp_.call({"grid", main_label_.path(), "-row", 0, "-column", 0, "-sticky", "nsew"});
   draw_start_wallpaper();
   build_picture_buttons(commands);
@@ -111,18 +111,19 @@ void MainWindow::build(const std::vector<std::string>& book_names, MainWindowCom
 
   // Bound on the root window, so it also sees the size events of every widget inside;
   // resize_main_label acts only when the canvas's size changed.
-  root_.bind("<Configure>", [this, alive = std::weak_ptr<int>(lifetime_)](
-                                const std::vector<tk::Obj>&) {
-    if (!alive.expired()) resize_main_label("<Configure>");
-    return tk::Obj();
-  });
+  root_.bind("<Configure>",
+             [this, alive = std::weak_ptr<int>(lifetime_)](const std::vector<tk::Obj>&) {
+               if (!alive.expired()) resize_main_label("<Configure>");
+               return tk::Obj();
+             });
 }
 
 void MainWindow::show_duplicate_name_warning(const std::vector<std::string>& book_names) {
   if (!has_duplicate_names(book_names)) return;
   tk::show_warning(interp_, "警告", "已在設定檔中檢測到重名的電子書!");
-  tk::show_info(interp_, "資訊",
-                "多個重名電子書可能會導致本程式無法正常解析或取得電子書資訊。請檢查設定檔並刪除重名的項目。");
+  tk::show_info(
+      interp_, "資訊",
+      "多個重名電子書可能會導致本程式無法正常解析或取得電子書資訊。請檢查設定檔並刪除重名的項目。");
 }
 
 void MainWindow::draw_start_wallpaper() {

@@ -33,8 +33,7 @@ struct MainWindowCommands {
 class MainWindow {
  public:
   // `root` is the root window; nothing is built until build().
-  MainWindow(tk::Interp& interp, tk::Widget root, const Textures& textures,
-             Appearance& appearance);
+  MainWindow(tk::Interp& interp, tk::Widget root, const Textures& textures, Appearance& appearance);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;

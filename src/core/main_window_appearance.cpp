@@ -17,7 +17,8 @@ void MainWindow::release_wallpaper() {
 void MainWindow::resize_main_label(const std::string& /*event*/, bool do_resize_now) {
   if (!main_label_.exists()) return;
   const int width = static_cast<int>(interp_.call({"winfo", "width", main_label_.path()}).to_int());
-  const int height = static_cast<int>(interp_.call({"winfo", "height", main_label_.path()}).to_int());
+  const int height =
+      static_cast<int>(interp_.call({"winfo", "height", main_label_.path()}).to_int());
   if (width == main_label_width_ && height == main_label_height_ && !do_resize_now) return;
   // Stored first: a wallpaper that fails to load is not tried again at the same size.
   main_label_width_ = width;
@@ -25,7 +26,8 @@ void MainWindow::resize_main_label(const std::string& /*event*/, bool do_resize_
 
   if (const auto& path = appearance_.main_label_background_path) {
     // Bicubic while resizing: a window being dragged sends many sizes.
-    const std::string photo = tv::resize_picture(interp_, *path, width, height, imaging::Filter::bicubic);
+    const std::string photo =
+        tv::resize_picture(interp_, *path, width, height, imaging::Filter::bicubic);
     std::string item;
     try {
       item = main_label_("create", "image", 0, 0, "-anchor", "nw", "-image", photo).str();

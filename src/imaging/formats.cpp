@@ -19,11 +19,10 @@ struct FormatExtension {
 // delegates (SVG, PDF, PS), and the library's pseudo-formats (TEXT, MSL, ...), which a
 // chosen file must never reach.
 constexpr FormatExtension kAllowlist[] = {
-    {".png", "PNG"},   {".jpg", "JPEG"},  {".jpeg", "JPEG"}, {".jpe", "JPEG"},
-    {".jfif", "JPEG"}, {".gif", "GIF"},   {".bmp", "BMP"},   {".dib", "BMP"},
-    {".ico", "ICO"},   {".cur", "CUR"},   {".tif", "TIFF"},  {".tiff", "TIFF"},
-    {".webp", "WEBP"}, {".ppm", "PPM"},   {".pgm", "PGM"},   {".pbm", "PBM"},
-    {".pnm", "PNM"},   {".pcx", "PCX"},   {".psd", "PSD"},   {".jp2", "JP2"},
+    {".png", "PNG"},  {".jpg", "JPEG"},  {".jpeg", "JPEG"}, {".jpe", "JPEG"}, {".jfif", "JPEG"},
+    {".gif", "GIF"},  {".bmp", "BMP"},   {".dib", "BMP"},   {".ico", "ICO"},  {".cur", "CUR"},
+    {".tif", "TIFF"}, {".tiff", "TIFF"}, {".webp", "WEBP"}, {".ppm", "PPM"},  {".pgm", "PGM"},
+    {".pbm", "PBM"},  {".pnm", "PNM"},   {".pcx", "PCX"},   {".psd", "PSD"},  {".jp2", "JP2"},
 };
 
 const std::set<std::string>& readable_coders() {
@@ -81,9 +80,9 @@ std::optional<std::string> detect_picture_format(std::string_view first_bytes) {
   std::optional<std::string> coder = icon_signature(first_bytes);
   if (!coder) {
     detail::ExceptionScope exception;
-    const MagickCore::MagicInfo* magic = MagickCore::GetMagicInfo(
-        reinterpret_cast<const unsigned char*>(first_bytes.data()), first_bytes.size(),
-        exception.get());
+    const MagickCore::MagicInfo* magic =
+        MagickCore::GetMagicInfo(reinterpret_cast<const unsigned char*>(first_bytes.data()),
+                                 first_bytes.size(), exception.get());
     const char* name = magic ? MagickCore::GetMagicName(magic) : nullptr;
     if (name) coder = std::string(name);
   }

@@ -11,7 +11,8 @@ void ensure_magick() {
 
 std::string ExceptionScope::text() const {
   std::string text = info_->reason ? info_->reason : "unknown image library error";
-  if (info_->description && *info_->description) text += std::string(" (") + info_->description + ")";
+  if (info_->description && *info_->description)
+    text += std::string(" (") + info_->description + ")";
   return text;
 }
 

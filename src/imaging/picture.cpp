@@ -67,7 +67,8 @@ MagickCore::Image* decode(const std::string& bytes, const std::string& coder,
   detail::ExceptionScope exception;
   ImageList list(MagickCore::BlobToImage(info.get(), bytes.data(), bytes.size(), exception.get()));
   if (!list || damaging(*exception.get())) {
-    const std::string reason = list || exception.severity() ? exception.text() : "no picture in file";
+    const std::string reason =
+        list || exception.severity() ? exception.text() : "no picture in file";
     throw PictureError("cannot decode picture '" + shown_path + "': " + reason);
   }
   if (const std::string damage = image_damage(list.get()); !damage.empty())
@@ -130,8 +131,7 @@ Picture open_picture(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec))
     throw PictureFileMissing("No such file or directory: '" + path + "'");
-  if (std::filesystem::is_directory(file, ec))
-    throw PictureError("is a directory: '" + path + "'");
+  if (std::filesystem::is_directory(file, ec)) throw PictureError("is a directory: '" + path + "'");
   std::string bytes;
   try {
     bytes = file::read_all(file);
@@ -187,7 +187,8 @@ Picture open_picture_cached(const std::string& path) {
   cache.push_front(CacheEntry{path, size, modified, picture});
   auto pixels = [] {
     long long total = 0;
-    for (const CacheEntry& e : cache) total += 1LL * e.picture.width() * e.picture.height();
+    for (const CacheEntry& e : cache)
+      total += 1LL * e.picture.width() * e.picture.height();
     return total;
   };
   while (cache.size() > 1 && (cache.size() > kCacheMaxEntries || pixels() > kCachePixelBudget))

@@ -38,11 +38,13 @@ void set_window_icon(tk::Interp& interp, const std::string& window, const std::s
     }
     interp.call(words);
   } catch (...) {
-    for (const auto& p : photos) delete_photo(interp, p);
+    for (const auto& p : photos)
+      delete_photo(interp, p);
     throw;
   }
   // Tk copies the pixels into the window's icon property when it is called.
-  for (const auto& p : photos) delete_photo(interp, p);
+  for (const auto& p : photos)
+    delete_photo(interp, p);
 }
 
 }  // namespace tv::imaging

@@ -11,7 +11,8 @@ std::vector<std::string> split_windows_command_line(std::string_view text) {
   std::vector<std::string> args;
   std::size_t i = 0;
   const std::size_t n = text.size();
-  while (i < n && is_blank(text[i])) ++i;
+  while (i < n && is_blank(text[i]))
+    ++i;
   if (i >= n) return args;
 
   // The program name: quotes group, backslashes are path separators, not escapes.
@@ -28,7 +29,8 @@ std::vector<std::string> split_windows_command_line(std::string_view text) {
   args.push_back(std::move(program));
 
   while (true) {
-    while (i < n && is_blank(text[i])) ++i;
+    while (i < n && is_blank(text[i]))
+      ++i;
     if (i >= n) break;
     std::string arg;
     bool quoted = false;

@@ -21,7 +21,8 @@ void show_notice_window(tk::Interp& interp, const std::string& icon, const std::
   } catch (const std::exception& e) {
     std::cout << "[err]" << e.what() << std::endl;
   }
-  tk::Widget label = tk::Widget::create(interp, "label", path, {"-text", "正在打開電子書 " + book_name});
+  tk::Widget label =
+      tk::Widget::create(interp, "label", path, {"-text", "正在打開電子書 " + book_name});
   interp.call({"grid", label.path(), "-row", 0, "-column", 0});
 }
 
@@ -45,7 +46,9 @@ void auto_book_main(const AutoBookBindings& bindings, const StopEvent& stop) {
     });
   };
   hooks.close_notice = [&] {
-    tk::post_for_widget(interp, notice, [&interp, path = notice] { interp.call({"destroy", path}); });
+    tk::post_for_widget(interp, notice, [&interp, path = notice] {
+      interp.call({"destroy", path});
+    });
   };
   hooks.open_book = [&](const std::string& book_name, const std::string& book_path) {
     bindings.open_book(notice, book_name, book_path);

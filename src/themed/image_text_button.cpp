@@ -33,16 +33,16 @@ struct TextSize {
 
 TextSize measure_text(tk::Interp& interp, const tk::Obj& font, const std::string& text) {
   if (text.empty()) return {};
-  const int line_height = static_cast<int>(
-      interp.call({"font", "metrics", font, "-linespace"}).to_int());
+  const int line_height =
+      static_cast<int>(interp.call({"font", "metrics", font, "-linespace"}).to_int());
   TextSize size;
   std::istringstream lines(text);
   std::string line;
   int count = 0;
   while (std::getline(lines, line)) {
     ++count;
-    size.width = std::max(size.width, static_cast<int>(
-                                          interp.call({"font", "measure", font, line}).to_int()));
+    size.width = std::max(size.width,
+                          static_cast<int>(interp.call({"font", "measure", font, line}).to_int()));
   }
   size.height = std::max(count, 1) * line_height;
   return size;
@@ -76,8 +76,10 @@ struct ImageTextButton::State {
   bool destroyed = false;
 
   void render_faces() {
-    imaging::put_photo(*interp, face_photo, render_rounded_face(width, height, corner_radius, face, outer));
-    imaging::put_photo(*interp, hover_photo, render_rounded_face(width, height, corner_radius, hover, outer));
+    imaging::put_photo(*interp, face_photo,
+                       render_rounded_face(width, height, corner_radius, face, outer));
+    imaging::put_photo(*interp, hover_photo,
+                       render_rounded_face(width, height, corner_radius, hover, outer));
   }
   void show_face() {
     canvas("itemconfigure", face_item, "-image", pointer_inside ? hover_photo : face_photo);
@@ -94,7 +96,8 @@ struct ImageTextButton::State {
   }
 };
 
-ImageTextButton::ImageTextButton(tk::Interp& interp, const std::string& parent, ButtonOptions options)
+ImageTextButton::ImageTextButton(tk::Interp& interp, const std::string& parent,
+                                 ButtonOptions options)
     : state_(std::make_shared<State>()) {
   State& s = *state_;
   s.interp = &interp;
@@ -121,11 +124,11 @@ ImageTextButton::ImageTextButton(tk::Interp& interp, const std::string& parent, 
   s.width = std::max(options.width, content_w + 2 * kPadX);
   s.height = std::max(options.height, content_h + 2 * pad_y);
 
-  s.canvas = tk::Widget::create(interp, "canvas", parent,
-                                {"-width", s.width, "-height", s.height, "-borderwidth", 0,
-                                 "-highlightthickness", 0, "-background", s.outer_color,
-                                 "-cursor", "hand2"},
-                                "button");
+  s.canvas = tk::Widget::create(
+      interp, "canvas", parent,
+      {"-width", s.width, "-height", s.height, "-borderwidth", 0, "-highlightthickness", 0,
+       "-background", s.outer_color, "-cursor", "hand2"},
+      "button");
   auto state = state_;
   run_when_destroyed(interp, s.canvas.path(), [state] { state->free_photos(); });
 
@@ -141,8 +144,8 @@ ImageTextButton::ImageTextButton(tk::Interp& interp, const std::string& parent, 
       s.canvas("create", "image", s.width / 2, top, "-anchor", "n", "-image", s.picture_photo);
     }
     if (!s.text.empty()) {
-      s.canvas("create", "text", s.width / 2, top + picture_h + gap, "-anchor", "n", "-text", s.text,
-               "-font", font, "-fill", options.text_color, "-justify", "center");
+      s.canvas("create", "text", s.width / 2, top + picture_h + gap, "-anchor", "n", "-text",
+               s.text, "-font", font, "-fill", options.text_color, "-justify", "center");
     }
 
     s.canvas.bind("<Enter>", [state](const std::vector<tk::Obj>&) {
@@ -157,15 +160,15 @@ ImageTextButton::ImageTextButton(tk::Interp& interp, const std::string& parent, 
     });
     // A click counts when the button is released over the button it was pressed on
     // (Tk sends the release to the window that took the press).
-    s.canvas.bind(
-        "<ButtonRelease-1>",
-        [state](const std::vector<tk::Obj>& args) {
-          auto keep = state;
-          const long long x = args.at(0).to_int(), y = args.at(1).to_int();
-          if (x >= 0 && y >= 0 && x < keep->width && y < keep->height) keep->run_command();
-          return tk::Obj();
-        },
-        {"%x", "%y"});
+    s.canvas.bind("<ButtonRelease-1>",
+                  [state](const std::vector<tk::Obj>& args) {
+                    auto keep = state;
+                    const long long x = args.at(0).to_int(), y = args.at(1).to_int();
+                    if (x >= 0 && y >= 0 && x < keep->width && y < keep->height)
+                      keep->run_command();
+                    return tk::Obj();
+                  },
+                  {"%x", "%y"});
   } catch (...) {
     s.canvas.destroy();  // no half-built button is left behind; the hook frees its photos
     throw;

@@ -21,8 +21,8 @@ struct Font {
 };
 
 // The layer's defaults, for buttons that do not set their own.
-inline constexpr int kDefaultButtonWidth = 140;   // minimum; the button grows to its content
-inline constexpr int kDefaultButtonHeight = 32;   // minimum; likewise
+inline constexpr int kDefaultButtonWidth = 140;  // minimum; the button grows to its content
+inline constexpr int kDefaultButtonHeight = 32;  // minimum; likewise
 inline constexpr int kDefaultCornerRadius = 10;
 inline constexpr const char* kDefaultFaceColor = "#ffffff";
 inline constexpr const char* kDefaultTextColor = "#1f1f1f";
@@ -31,10 +31,10 @@ inline constexpr const char* kDefaultTextColor = "#1f1f1f";
 
 struct ButtonOptions {
   std::string text;
-  std::optional<ScalableImage> image;     // drawn above the text
-  std::optional<std::string> face_color;  // default kDefaultFaceColor
-  std::optional<std::string> outer_color; // default: the parent's background colour
-  std::optional<std::string> hover_color; // default: a shade of the face colour
+  std::optional<ScalableImage> image;      // drawn above the text
+  std::optional<std::string> face_color;   // default kDefaultFaceColor
+  std::optional<std::string> outer_color;  // default: the parent's background colour
+  std::optional<std::string> hover_color;  // default: a shade of the face colour
   std::string text_color = kDefaultTextColor;
   Font font{"TkDefaultFont", 13};
   int width = kDefaultButtonWidth;

@@ -7,10 +7,14 @@ namespace {
 
 const char* icon_name(BoxIcon icon) {
   switch (icon) {
-    case BoxIcon::info: return "info";
-    case BoxIcon::warning: return "warning";
-    case BoxIcon::error: return "error";
-    case BoxIcon::question: return "question";
+    case BoxIcon::info:
+      return "info";
+    case BoxIcon::warning:
+      return "warning";
+    case BoxIcon::error:
+      return "error";
+    case BoxIcon::question:
+      return "question";
   }
   return "info";
 }
@@ -24,8 +28,8 @@ std::optional<std::string> chosen(const Obj& result) {
 }  // namespace
 
 std::string message_box(Interp& interp, const MessageBoxOptions& o) {
-  std::vector<Obj> words{"tk_messageBox", "-title", o.title, "-message", o.message,
-                         "-icon", icon_name(o.icon), "-type", o.type};
+  std::vector<Obj> words{"tk_messageBox", "-title",          o.title, "-message", o.message,
+                         "-icon",         icon_name(o.icon), "-type", o.type};
   const std::string parent = o.parent.empty() ? "." : o.parent;
   if (interp.widget_exists(parent)) {
     words.emplace_back("-parent");

@@ -1,12 +1,12 @@
 #include "tk/interp.h"
 
-#include <tk.h>
 #include <X11/Xlib.h>
+#include <tk.h>
 
 #include <atomic>
-#include <memory>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "tk/background_error.h"
 
@@ -25,7 +25,8 @@ int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
   const std::shared_ptr<Callback> fn = static_cast<CommandData*>(data)->fn;
   std::vector<Obj> args;
   args.reserve(static_cast<std::size_t>(objc > 0 ? objc - 1 : 0));
-  for (int i = 1; i < objc; ++i) args.emplace_back(objv[i]);
+  for (int i = 1; i < objc; ++i)
+    args.emplace_back(objv[i]);
   try {
     Obj result = (*fn)(args);
     Tcl_SetObjResult(interp, result.get());
@@ -88,7 +89,8 @@ Interp::~Interp() {
 Obj Interp::call(const std::vector<Obj>& words) {
   std::vector<Tcl_Obj*> raw_words;
   raw_words.reserve(words.size());
-  for (const Obj& w : words) raw_words.push_back(w.get());
+  for (const Obj& w : words)
+    raw_words.push_back(w.get());
   const int code =
       Tcl_EvalObjv(interp_, static_cast<int>(raw_words.size()), raw_words.data(), TCL_EVAL_GLOBAL);
   Obj result(Tcl_GetObjResult(interp_));
@@ -161,7 +163,8 @@ bool Interp::widget_exists(const std::string& path) {
 }
 
 void Interp::main_loop() {
-  while (Tk_GetNumMainWindows() > 0) Tcl_DoOneEvent(TCL_ALL_EVENTS);
+  while (Tk_GetNumMainWindows() > 0)
+    Tcl_DoOneEvent(TCL_ALL_EVENTS);
 }
 
 bool Interp::do_one_event(bool wait) {

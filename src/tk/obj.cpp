@@ -5,7 +5,8 @@
 namespace tv::tk {
 
 Obj::Obj(const std::vector<Obj>& elements) : Obj(Tcl_NewListObj(0, nullptr)) {
-  for (const Obj& e : elements) Tcl_ListObjAppendElement(nullptr, obj_, e.get());
+  for (const Obj& e : elements)
+    Tcl_ListObjAppendElement(nullptr, obj_, e.get());
 }
 
 std::string Obj::str() const {
@@ -42,7 +43,8 @@ std::vector<Obj> Obj::elements() const {
     throw std::invalid_argument("not a list: " + str());
   std::vector<Obj> out;
   out.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) out.emplace_back(items[i]);
+  for (int i = 0; i < count; ++i)
+    out.emplace_back(items[i]);
   return out;
 }
 

@@ -44,7 +44,8 @@ void Widget::bind(const std::string& sequence, Callback fn,
   // The binding script is a list built from the command name and %-fields only:
   // Tk substitutes the fields as list elements, so no event text is ever parsed.
   std::vector<Obj> script{Obj(name)};
-  for (const auto& f : fields) script.emplace_back(f);
+  for (const auto& f : fields)
+    script.emplace_back(f);
   interp_->call({"bind", path_, sequence, Obj(script)});
 }
 

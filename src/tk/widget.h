@@ -43,7 +43,8 @@ class Widget {
 
   // `bind path sequence cmd`, with the event fields listed in `fields` ("%w" ...)
   // passed to the callback as its words.
-  void bind(const std::string& sequence, Callback fn, const std::vector<std::string>& fields = {}) const;
+  void bind(const std::string& sequence, Callback fn,
+            const std::vector<std::string>& fields = {}) const;
 
  private:
   Interp* interp_ = nullptr;

@@ -6,15 +6,16 @@ namespace tv::e2e {
 namespace {
 
 const std::vector<std::string> pictures = {
-    "IMG_0228.JPG", "about.ico",     "about.png",       "add_book.ico",    "add_book.png",
-    "beach_ball.png", "clock.ico",   "clock.png",       "download.ico",    "download.png",
-    "download2.png", "half_life.ico", "half_life.png",  "open_book.ico",   "open_book.png",
-    "refresh.png",  "search_icon.ico", "search_icon.png", "settings_icon.png", "tomevault.ico",
+    "IMG_0228.JPG",   "about.ico",       "about.png",       "add_book.ico",      "add_book.png",
+    "beach_ball.png", "clock.ico",       "clock.png",       "download.ico",      "download.png",
+    "download2.png",  "half_life.ico",   "half_life.png",   "open_book.ico",     "open_book.png",
+    "refresh.png",    "search_icon.ico", "search_icon.png", "settings_icon.png", "tomevault.ico",
     "transparent.png"};
 
 std::size_t count_of(const std::string& text, const std::string& piece) {
   std::size_t n = 0;
-  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++n;
   return n;
 }
 
@@ -34,7 +35,8 @@ class Pictures : public ::testing::Test {
 
 TEST_F(Pictures, AFirstStartWritesTheTwentyOnePicturesBeforeAnyWindowThenTheConfig) {
   first_start();
-  for (const auto& p : pictures) EXPECT_TRUE(fs::is_regular_file(folder.dir() / "assets" / p)) << p;
+  for (const auto& p : pictures)
+    EXPECT_TRUE(fs::is_regular_file(folder.dir() / "assets" / p)) << p;
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.dir() / "assets"), {}), 21);
   EXPECT_TRUE(fs::is_regular_file(folder.dir() / "config.ini"));
   EXPECT_EQ(count_of(first_out, "解壓完成!"), 21u);
@@ -56,7 +58,8 @@ TEST_F(Pictures, AMissingPictureAskedAboutAndNoWritesNothing) {
   EXPECT_EQ(tool.wait_exit(), 0);
   EXPECT_FALSE(fs::exists(folder.dir() / "assets" / "about.ico"));
   EXPECT_EQ(folder.read_file("config.ini"), config_before);
-  EXPECT_EQ(tool.out().find("[info]加載配置檔案"), std::string::npos) << "the main window is never filled";
+  EXPECT_EQ(tool.out().find("[info]加載配置檔案"), std::string::npos)
+      << "the main window is never filled";
 }
 
 TEST_F(Pictures, AMissingPictureAndYesRewritesAllThenAsksForARestart) {

@@ -6,7 +6,8 @@ namespace tv::e2e {
 namespace {
 
 constexpr const char* refusal =
-    "啟動卷閣失敗，因為已有卷閣的背景程式在執行。如需打開視窗，請查看系統托盤是否有已開啟的程式並右鍵>打開視窗。"
+    "啟動卷閣失敗，因為已有卷閣的背景程式在執行。如需打開視窗，請查看系統托盤是否有已開啟的程式並右"
+    "鍵>打開視窗。"
     "您也可以關閉背景程式來釋放執行權限。";
 
 TEST(Startup, ASecondStartShowsOnlyTheRefusalBoxAndExitsZero) {
@@ -52,7 +53,8 @@ TEST(Startup, HelpExitsZeroBeforeAnyWindow) {
   EXPECT_EQ(tool.wait_exit(), 0);
   EXPECT_NE(tool.out().find("--no-background"), std::string::npos) << tool.out();
   EXPECT_NE(tool.out().find("範例程式"), std::string::npos);
-  EXPECT_FALSE(fs::exists(folder.dir() / "config.ini")) << "ends in the parser, before the config step";
+  EXPECT_FALSE(fs::exists(folder.dir() / "config.ini"))
+      << "ends in the parser, before the config step";
 }
 
 TEST(Startup, AnUnknownOptionIsAUsageErrorWithExitTwo) {

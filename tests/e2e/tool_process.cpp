@@ -33,7 +33,8 @@ std::string run_capture(const std::vector<std::string>& argv) {
     close(fds[0]);
     close(fds[1]);
     std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : argv)
+      args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execv(args[0], args.data());
     _exit(127);
@@ -42,7 +43,8 @@ std::string run_capture(const std::vector<std::string>& argv) {
   std::string out;
   char buffer[512];
   ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+    out.append(buffer, static_cast<std::size_t>(n));
   close(fds[0]);
   int status;
   waitpid(child, &status, 0);
@@ -104,7 +106,8 @@ const auto* const private_display = ::testing::AddGlobalTestEnvironment(new Priv
 
 ToolFolder::ToolFolder() {
   std::random_device rd;
-  dir_ = fs::temp_directory_path() / ("tv_e2e_" + std::to_string(getpid()) + "_" + std::to_string(rd()));
+  dir_ = fs::temp_directory_path() /
+         ("tv_e2e_" + std::to_string(getpid()) + "_" + std::to_string(rd()));
   fs::create_directories(dir_);
   fs::copy_file(TOMEVAULT_EXE, executable());
 }
@@ -136,7 +139,8 @@ ToolProcess::ToolProcess(const ToolFolder& folder, const std::vector<std::string
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(exe.c_str(), argv.data());
     _exit(127);
@@ -183,8 +187,7 @@ std::vector<std::string> windows_now(const std::string& title) {
   return ids;
 }
 
-std::vector<std::string> wait_windows(const std::string& title, std::size_t count,
-                                      int timeout_ms) {
+std::vector<std::string> wait_windows(const std::string& title, std::size_t count, int timeout_ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (true) {
     auto ids = windows_now(title);

@@ -2,8 +2,8 @@
 // the boxes they show, the focus they give back, and what reaches memory.
 #include <sstream>
 
-#include "catalogue/open_book.h"
 #include "base/errors.h"
+#include "catalogue/open_book.h"
 #include "support/tomevault_fixture.h"
 #include "tk/widget.h"
 
@@ -92,7 +92,9 @@ TEST_F(ConfigOperations, AddingFromTextBoxesTakesTheirWholeText) {
 TEST_F(ConfigOperations, AnEmptyNameOrAForbiddenCharacterIsRefusedWithAWarning) {
   Tomevault& app = start_tomevault();
   const std::string before = read_config();
-  struct Case { std::string name, path; };
+  struct Case {
+    std::string name, path;
+  };
   for (const Case& c : {Case{"", "/bin/true"}, Case{"書", ""}, Case{"a>b", "/bin/true"},
                         Case{"書", "C:\\PROGRA~1\\x.exe"}, Case{"兩\n行", "/bin/true"},
                         Case{"{書}", "/bin/true"}}) {
@@ -122,7 +124,8 @@ TEST_F(ConfigOperations, CleanOnAMissingFileShowsTheErrorAndLeavesItMissing) {
   app.clean_config(".");
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_EQ(answerer.seen()[0].title, "錯誤");
-  EXPECT_EQ(answerer.seen()[0].message.rfind("清理設定檔失敗! ", 0), 0u) << answerer.seen()[0].message;
+  EXPECT_EQ(answerer.seen()[0].message.rfind("清理設定檔失敗! ", 0), 0u)
+      << answerer.seen()[0].message;
   EXPECT_NE(answerer.seen()[0].message.find("No such file"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(folder() / "config.ini"));
 }
@@ -139,7 +142,8 @@ TEST_F(ConfigOperations, DeletingByPrefixPrintsEachRemovedLine) {
   EXPECT_NE(out.str().find("[info]刪除: SetBackground>{/a.png}"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("[info]刪除:   SetBackground>{/b.png}"), std::string::npos);
   const std::string config = read_config();
-  EXPECT_EQ(config.find("SetBackground>"), config.find("# SetBackground>") + 2) << "template line kept";
+  EXPECT_EQ(config.find("SetBackground>"), config.find("# SetBackground>") + 2)
+      << "template line kept";
   EXPECT_NE(config.find("SetBackgroundColor>{#ffffff}"), std::string::npos);
 }
 

@@ -37,11 +37,16 @@ class Imaging : public GuiTest {
 
   std::vector<int> pixel(const std::string& photo, int x, int y) {
     std::vector<int> rgb;
-    for (const auto& v : tcl().call({photo, "get", x, y}).elements()) rgb.push_back(static_cast<int>(v.to_int()));
+    for (const auto& v : tcl().call({photo, "get", x, y}).elements())
+      rgb.push_back(static_cast<int>(v.to_int()));
     return rgb;
   }
-  int photo_width(const std::string& p) { return static_cast<int>(tcl().call({"image", "width", p}).to_int()); }
-  int photo_height(const std::string& p) { return static_cast<int>(tcl().call({"image", "height", p}).to_int()); }
+  int photo_width(const std::string& p) {
+    return static_cast<int>(tcl().call({"image", "width", p}).to_int());
+  }
+  int photo_height(const std::string& p) {
+    return static_cast<int>(tcl().call({"image", "height", p}).to_int());
+  }
   std::size_t image_count() { return tcl().call({"image", "names"}).elements().size(); }
 
   fs::path dir_;
@@ -88,7 +93,7 @@ TEST_F(Imaging, TellsTheFormatByContentAndTakesAnyPathLiterally) {
   EXPECT_EQ(picture.height(), 40);
   const imaging::Rgba rgba = picture.resampled(6, 4);
   ASSERT_EQ(rgba.data.size(), 6u * 4u * 4u);
-  EXPECT_GT(rgba.data[0], 200);  // red at the left
+  EXPECT_GT(rgba.data[0], 200);                // red at the left
   EXPECT_GT(rgba.data[(6 - 1) * 4 + 2], 200);  // blue at the right
 }
 
@@ -159,8 +164,9 @@ TEST_F(Imaging, ReadableExtensionsAreLowerCasePictureExtensions) {
   for (const std::string& ext : all) {
     ASSERT_GE(ext.size(), 2u);
     EXPECT_EQ(ext[0], '.');
-    EXPECT_TRUE(std::none_of(ext.begin(), ext.end(), [](unsigned char c) { return std::isupper(c); }))
-        << ext;
+    EXPECT_TRUE(std::none_of(ext.begin(), ext.end(), [](unsigned char c) {
+      return std::isupper(c);
+    })) << ext;
   }
   for (const char* refused : {".PNG", ".Jpg", ".txt", ".svg", ".pdf", ".msl", "png", ""})
     EXPECT_FALSE(imaging::is_readable_extension(refused)) << refused;
@@ -181,7 +187,8 @@ TEST_F(Imaging, WindowIconFromAnIcoFileLeavesNoPhotoBehind) {
 TEST_F(Imaging, DeletedPhotosAreGone) {
   write_two_colour_picture(file("p.png"), 20, 20, "red", "blue");
   const std::size_t before = image_count();
-  for (int i = 0; i < 5; ++i) imaging::delete_photo(tcl(), imaging::resize_picture(tcl(), file("p.png"), 30 + i, 30));
+  for (int i = 0; i < 5; ++i)
+    imaging::delete_photo(tcl(), imaging::resize_picture(tcl(), file("p.png"), 30 + i, 30));
   EXPECT_EQ(image_count(), before);
   imaging::delete_photo(tcl(), "no_such_photo");  // harmless
 }

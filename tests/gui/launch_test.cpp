@@ -137,8 +137,9 @@ TEST_F(Launch, ExecuteBookReportsAFailedStartOnTheConsoleAndInABox) {
   fs::permissions(not_executable, fs::perms::owner_read | fs::perms::owner_write);
   // The focus can only go to a window on the screen.
   tcl().call({"wm", "deiconify", book_window().window.path()});
-  ASSERT_TRUE(pump_until(
-      [&] { return tcl().call({"winfo", "viewable", book_window().window.path()}).to_bool(); }));
+  ASSERT_TRUE(pump_until([&] {
+    return tcl().call({"winfo", "viewable", book_window().window.path()}).to_bool();
+  }));
   struct Case {
     std::string text;
     int error;

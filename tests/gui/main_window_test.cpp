@@ -25,7 +25,8 @@ class CoutCapture {
 
 int count_of(const std::string& text, const std::string& part) {
   int n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    ++n;
   return n;
 }
 
@@ -34,16 +35,22 @@ class MainWindow : public ToolFolderTest {
   const tk::Widget& canvas() { return tomevault->main_window().main_label(); }
   std::vector<std::string> items(const tk::Widget& w) {
     std::vector<std::string> out;
-    for (const auto& i : w("find", "all").elements()) out.push_back(i.str());
+    for (const auto& i : w("find", "all").elements())
+      out.push_back(i.str());
     return out;
   }
   std::vector<std::string> list(std::initializer_list<tk::Obj> words) {
     std::vector<std::string> out;
-    for (const auto& e : tcl().call(words).elements()) out.push_back(e.str());
+    for (const auto& e : tcl().call(words).elements())
+      out.push_back(e.str());
     return out;
   }
-  int photo_width(const std::string& p) { return static_cast<int>(tcl().call({"image", "width", p}).to_int()); }
-  int photo_height(const std::string& p) { return static_cast<int>(tcl().call({"image", "height", p}).to_int()); }
+  int photo_width(const std::string& p) {
+    return static_cast<int>(tcl().call({"image", "width", p}).to_int());
+  }
+  int photo_height(const std::string& p) {
+    return static_cast<int>(tcl().call({"image", "height", p}).to_int());
+  }
   int winfo(const char* what, const std::string& path) {
     return static_cast<int>(tcl().call({"winfo", what, path}).to_int());
   }
@@ -71,9 +78,11 @@ TEST_F(MainWindow, WidgetTreeButtonsAndToolBar) {
   Tomevault& t = *tomevault;
   // Root: the canvas in row 0, the tool bar in row 1, both filling their cell.
   EXPECT_EQ(tcl().call({"grid", "info", canvas().path()}).str(),
-            "-in . -column 0 -row 0 -columnspan 1 -rowspan 1 -ipadx 0 -ipady 0 -padx 0 -pady 0 -sticky nesw");
+            "-in . -column 0 -row 0 -columnspan 1 -rowspan 1 -ipadx 0 -ipady 0 -padx 0 -pady 0 "
+            "-sticky nesw");
   EXPECT_EQ(tcl().call({"grid", "info", t.main_window().tool_bar().path()}).str(),
-            "-in . -column 0 -row 1 -columnspan 1 -rowspan 1 -ipadx 0 -ipady 0 -padx 0 -pady 0 -sticky nesw");
+            "-in . -column 0 -row 1 -columnspan 1 -rowspan 1 -ipadx 0 -ipady 0 -padx 0 -pady 0 "
+            "-sticky nesw");
   EXPECT_EQ(tcl().call({"grid", "rowconfigure", ".", 0, "-minsize"}).to_int(), 750);
   EXPECT_EQ(tcl().call({"grid", "rowconfigure", ".", 1, "-minsize"}).to_int(), 50);
   EXPECT_EQ(tcl().call({"grid", "rowconfigure", ".", 1, "-weight"}).to_int(), 0);
@@ -84,8 +93,8 @@ TEST_F(MainWindow, WidgetTreeButtonsAndToolBar) {
   EXPECT_EQ(t.main_window().tool_bar().cget("-background").str(), "#ffb60a");
 
   // Six picture buttons in the canvas, row 0, columns 0..5, in this order.
-  const std::vector<std::string> texts{"OpenBook", "新增電子書", "快速搜索", "打開瀏覽器",
-                                       "緩存電子書檔案", "排程"};
+  const std::vector<std::string> texts{"OpenBook",   "新增電子書",     "快速搜索",
+                                       "打開瀏覽器", "緩存電子書檔案", "排程"};
   const std::vector<int> picture_sizes{100, 100, 100, 95, 95, 100};
   ASSERT_EQ(t.main_window().btn_list().size(), 6u);
   EXPECT_EQ(list({"grid", "slaves", canvas().path()}).size(), 6u);
@@ -94,9 +103,10 @@ TEST_F(MainWindow, WidgetTreeButtonsAndToolBar) {
     SCOPED_TRACE(texts[i]);
     EXPECT_EQ(b.text(), texts[i]);
     EXPECT_EQ(tcl().call({"winfo", "parent", b.path()}).str(), canvas().path());
-    EXPECT_EQ(tcl().call({"grid", "info", b.path()}).str(),
-              "-in " + canvas().path() + " -column " + std::to_string(i) +
-                  " -row 0 -columnspan 1 -rowspan 1 -ipadx 0 -ipady 0 -padx 30 -pady 10 -sticky {}");
+    EXPECT_EQ(
+        tcl().call({"grid", "info", b.path()}).str(),
+        "-in " + canvas().path() + " -column " + std::to_string(i) +
+            " -row 0 -columnspan 1 -rowspan 1 -ipadx 0 -ipady 0 -padx 30 -pady 10 -sticky {}");
     EXPECT_EQ(b.face_color(), "#ffffff");
     const std::string picture = button_picture(b.widget());
     EXPECT_EQ(photo_width(picture), picture_sizes[i]);
@@ -111,7 +121,8 @@ TEST_F(MainWindow, WidgetTreeButtonsAndToolBar) {
   // Left to right on screen as well.
   lay_out();
   for (std::size_t i = 1; i < 6; ++i)
-    EXPECT_GT(winfo("x", t.main_window().btn_list()[i].path()), winfo("x", t.main_window().btn_list()[i - 1].path()));
+    EXPECT_GT(winfo("x", t.main_window().btn_list()[i].path()),
+              winfo("x", t.main_window().btn_list()[i - 1].path()));
 
   // Tool bar: about at the right end, then settings and refresh from the left.
   const auto packed = list({"pack", "slaves", t.main_window().tool_bar().path()});
@@ -147,7 +158,8 @@ struct DuplicateCase {
 };
 void PrintTo(const DuplicateCase& c, std::ostream* out) { *out << c.name; }
 
-class MainWindowDuplicates : public MainWindow, public ::testing::WithParamInterface<DuplicateCase> {};
+class MainWindowDuplicates : public MainWindow,
+                             public ::testing::WithParamInterface<DuplicateCase> {};
 
 TEST_P(MainWindowDuplicates, WarnsTwiceOnlyWhenANameRepeats) {
   write_config(GetParam().config);
@@ -160,7 +172,8 @@ TEST_P(MainWindowDuplicates, WarnsTwiceOnlyWhenANameRepeats) {
     EXPECT_EQ(answerer.seen()[0].message, "已在設定檔中檢測到重名的電子書!");
     EXPECT_EQ(answerer.seen()[1].title, "資訊");
     EXPECT_EQ(answerer.seen()[1].message,
-              "多個重名電子書可能會導致本程式無法正常解析或取得電子書資訊。請檢查設定檔並刪除重名的項目。");
+              "多個重名電子書可能會導致本程式無法正常解析或取得電子書資訊。請檢查設定檔並刪除重名的"
+              "項目。");
   } else {
     EXPECT_TRUE(answerer.seen().empty());
   }
@@ -171,13 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
     MainWindow, MainWindowDuplicates,
     ::testing::Values(DuplicateCase{"no_books", "# nothing\r\n", false},
                       DuplicateCase{"distinct", "Add>{a}~{x}\r\nAdd>{b}~{y}\r\n", false},
-                      DuplicateCase{"repeated", "Add>{a}~{x}\r\nAdd>{b}~{y}\r\nAdd>{a}~{z}\r\n", true},
+                      DuplicateCase{"repeated", "Add>{a}~{x}\r\nAdd>{b}~{y}\r\nAdd>{a}~{z}\r\n",
+                                    true},
                       DuplicateCase{"differ_in_case", "Add>{a}~{x}\r\nAdd>{A}~{y}\r\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BrokenWallpaperCase {
   const char* name;
-  const char* file;         // written into the tool folder, or nullptr: not there
+  const char* file;  // written into the tool folder, or nullptr: not there
   const char* content;
   const char* box_title;
   const char* box_message;
@@ -210,11 +224,11 @@ TEST_P(MainWindowBrokenWallpaper, ShowsItsBoxAndKeepsThePlainColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, MainWindowBrokenWallpaper,
-    ::testing::Values(
-        BrokenWallpaperCase{"missing", nullptr, "", "錯誤", "指定背景文件不存在!"},
-        BrokenWallpaperCase{"text_file", "notes.txt", "no picture here\n", "警告", "指定的背景圖片可能已損壞"},
-        BrokenWallpaperCase{"text_named_png", "fake.png", "no picture here\n", "警告",
-                            "指定的背景圖片可能已損壞"}),
+    ::testing::Values(BrokenWallpaperCase{"missing", nullptr, "", "錯誤", "指定背景文件不存在!"},
+                      BrokenWallpaperCase{"text_file", "notes.txt", "no picture here\n", "警告",
+                                          "指定的背景圖片可能已損壞"},
+                      BrokenWallpaperCase{"text_named_png", "fake.png", "no picture here\n", "警告",
+                                          "指定的背景圖片可能已損壞"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, NoWallpaperLineMeansNoWallpaperMessageAndNoBox) {
@@ -255,7 +269,8 @@ TEST_F(MainWindow, AGoodWallpaperCoversTheCanvasAndFollowsItsSize) {
   EXPECT_EQ(image_count(), images);  // and so is its photo
   EXPECT_EQ(*tomevault->main_window().main_label_width(), 1400);
   EXPECT_EQ(*tomevault->main_window().main_label_height(), 850);
-  for (const auto& b : tomevault->main_window().btn_list()) EXPECT_EQ(b.face_color(), "#123456");
+  for (const auto& b : tomevault->main_window().btn_list())
+    EXPECT_EQ(b.face_color(), "#123456");
 }
 
 TEST_F(MainWindow, ASizeEventWithTheSameSizeDoesNothingUnlessToldTo) {
@@ -304,7 +319,8 @@ TEST_F(MainWindow, WithAWallpaperAColourChangeShowsNothing) {
   tomevault->resize_main_label("1216", true);
   EXPECT_EQ(canvas().cget("-background").str(), "#ffffff");
   ASSERT_EQ(items(canvas()).size(), 1u);
-  for (const auto& b : tomevault->main_window().btn_list()) EXPECT_EQ(b.face_color(), "#ffffff");
+  for (const auto& b : tomevault->main_window().btn_list())
+    EXPECT_EQ(b.face_color(), "#ffffff");
 }
 
 TEST_F(MainWindow, ResetLeavesAPlainWhiteWindowAndPrintsItsColourOnce) {
@@ -335,7 +351,8 @@ TEST_F(MainWindow, ResetLeavesAPlainWhiteWindowAndPrintsItsColourOnce) {
   pump_for(150);
   EXPECT_EQ(canvas().cget("-background").str(), "#ffffff");
   EXPECT_TRUE(items(canvas()).empty());
-  for (const auto& b : tomevault->main_window().btn_list()) EXPECT_EQ(b.face_color(), "#ffffff");
+  for (const auto& b : tomevault->main_window().btn_list())
+    EXPECT_EQ(b.face_color(), "#ffffff");
   EXPECT_EQ(later.text(), "");
 }
 
@@ -346,7 +363,8 @@ TEST_F(MainWindow, ToolBarColourChangesTheBarOnly) {
   const auto packed = list({"pack", "slaves", tomevault->main_window().tool_bar().path()});
   // What the buttons paint around their faces stays as it was.
   std::vector<std::string> outer;
-  for (const auto& p : packed) outer.push_back(tcl().call({p, "cget", "-background"}).str());
+  for (const auto& p : packed)
+    outer.push_back(tcl().call({p, "cget", "-background"}).str());
   tomevault->change_tool_bar_color("#09ff00");
   EXPECT_EQ(tomevault->main_window().tool_bar().cget("-background").str(), "#09ff00");
   EXPECT_EQ(tomevault->themes().tool_bar_color, "#09ff00");
@@ -363,7 +381,8 @@ TEST_F(MainWindow, AnUnusableIconIsReportedAndTheStartGoesOn) {
   start_tomevault();
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_EQ(answerer.seen()[0].title, "錯誤");
-  EXPECT_EQ(answerer.seen()[0].message.rfind("預設ico文件遺失。 ", 0), 0u) << answerer.seen()[0].message;
+  EXPECT_EQ(answerer.seen()[0].message.rfind("預設ico文件遺失。 ", 0), 0u)
+      << answerer.seen()[0].message;
   EXPECT_GT(answerer.seen()[0].message.size(), std::string("預設ico文件遺失。 ").size());
   EXPECT_EQ(tomevault->main_window().btn_list().size(), 6u);
 }

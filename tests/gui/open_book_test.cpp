@@ -36,7 +36,8 @@ class OpenBookWindow : public ToolFolderTest {
   std::string state() { return tcl().call({"wm", "state", book().window.path()}).str(); }
   std::vector<std::string> rows() {
     std::vector<std::string> out;
-    for (const auto& row : book().listbox("get", 0, "end").elements()) out.push_back(row.str());
+    for (const auto& row : book().listbox("get", 0, "end").elements())
+      out.push_back(row.str());
     return out;
   }
   std::string selection_label() { return book().now_selected_message.cget("-text").str(); }
@@ -91,7 +92,8 @@ TEST_F(OpenBookWindow, FirstOpeningWithAnEmptyCatalogue) {
   ASSERT_EQ(boxes.seen().size(), 1u);
   EXPECT_EQ(boxes.seen()[0].title, "錯誤");
   EXPECT_EQ(boxes.seen()[0].message, "無可用電子書。");
-  EXPECT_TRUE(pump_until([&] { return tcl().call({"focus"}).str() == book().window.path(); }, 2000));
+  EXPECT_TRUE(
+      pump_until([&] { return tcl().call({"focus"}).str() == book().window.path(); }, 2000));
 }
 
 TEST_F(OpenBookWindow, ListsTheNamesInFileOrderOnceEachWithTheLaterPath) {

@@ -33,7 +33,8 @@ std::vector<std::string> boxes() {
 
 std::set<std::string> words_of(const Obj& list) {
   std::set<std::string> out;
-  for (const auto& w : list.elements()) out.insert(w.str());
+  for (const auto& w : list.elements())
+    out.insert(w.str());
   return out;
 }
 
@@ -48,8 +49,10 @@ struct Leftovers {
 void expect_nothing_new(const Leftovers& before) {
   const Leftovers now;
   EXPECT_EQ(now.windows, before.windows);
-  for (const auto& t : now.timers) EXPECT_TRUE(before.timers.count(t)) << "timer left: " << t;
-  for (const auto& c : now.commands) EXPECT_TRUE(before.commands.count(c)) << "command left: " << c;
+  for (const auto& t : now.timers)
+    EXPECT_TRUE(before.timers.count(t)) << "timer left: " << t;
+  for (const auto& c : now.commands)
+    EXPECT_TRUE(before.commands.count(c)) << "command left: " << c;
 }
 
 // Runs `fn` from the event loop once, `ms` after being made (also inside a nested

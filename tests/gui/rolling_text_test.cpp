@@ -33,13 +33,15 @@ std::vector<Item> items(const DynamicRollingText& rolling) {
 
 std::vector<std::string> numbered_lines(int n) {
   std::vector<std::string> lines;
-  for (int i = 0; i < n; ++i) lines.push_back("第 " + std::to_string(i) + " 行 line");
+  for (int i = 0; i < n; ++i)
+    lines.push_back("第 " + std::to_string(i) + " 行 line");
   return lines;
 }
 
 std::set<std::string> words_of(const Obj& list) {
   std::set<std::string> out;
-  for (const auto& w : list.elements()) out.insert(w.str());
+  for (const auto& w : list.elements())
+    out.insert(w.str());
   return out;
 }
 
@@ -197,7 +199,8 @@ const std::vector<std::string> kRainbow = {"red",  "#fc8403", "yellow", "green",
 
 std::vector<std::string> packed(const std::string& master) {
   std::vector<std::string> out;
-  for (const auto& s : interp().call({"pack", "slaves", master}).elements()) out.push_back(s.str());
+  for (const auto& s : interp().call({"pack", "slaves", master}).elements())
+    out.push_back(s.str());
   return out;
 }
 

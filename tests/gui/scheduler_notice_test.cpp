@@ -33,9 +33,10 @@ TEST_F(SchedulerNotice, ADueBookOpensWithItsNoticeWindowWhichClosesAfterwards) {
   const std::tm local = *std::localtime(&now);
   const int iso_weekday = local.tm_wday == 0 ? 7 : local.tm_wday;
   const auto book = copy_record_args(folder() / "books", "reader");
-  write_config("Add>{排程書}~{" + book.string() + "}\r\n" +
-               schedule::format_schedule_line(
-                   "排程書", schedule::format_weekly_value(iso_weekday, local.tm_hour, local.tm_min)));
+  write_config(
+      "Add>{排程書}~{" + book.string() + "}\r\n" +
+      schedule::format_schedule_line(
+          "排程書", schedule::format_weekly_value(iso_weekday, local.tm_hour, local.tm_min)));
   RecordedArgs recorded(folder() / "args.txt");
   Tomevault& app = start_tomevault();
   app.auto_book_thread().start();

@@ -45,7 +45,8 @@ class ThemedButton : public GuiTest {
   // Items of the button's canvas: the face image first, then picture and text.
   std::vector<std::string> items(const ImageTextButton& b) {
     std::vector<std::string> out;
-    for (const auto& i : b.widget()("find", "all").elements()) out.push_back(i.str());
+    for (const auto& i : b.widget()("find", "all").elements())
+      out.push_back(i.str());
     return out;
   }
   std::string face_photo(const ImageTextButton& b) {
@@ -53,12 +54,14 @@ class ThemedButton : public GuiTest {
   }
   std::vector<int> pixel(const std::string& photo, int x, int y) {
     std::vector<int> rgb;
-    for (const auto& v : tcl().call({photo, "get", x, y}).elements()) rgb.push_back(static_cast<int>(v.to_int()));
+    for (const auto& v : tcl().call({photo, "get", x, y}).elements())
+      rgb.push_back(static_cast<int>(v.to_int()));
     return rgb;
   }
   std::vector<double> bbox(const ImageTextButton& b, const std::string& item) {
     std::vector<double> out;
-    for (const auto& v : b.widget()("bbox", item).elements()) out.push_back(v.to_double());
+    for (const auto& v : b.widget()("bbox", item).elements())
+      out.push_back(v.to_double());
     return out;
   }
   std::size_t image_count() { return tcl().call({"image", "names"}).elements().size(); }

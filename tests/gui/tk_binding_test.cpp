@@ -43,7 +43,8 @@ TEST_F(TkBinding, PostedClosuresRunOnTheGuiThreadInOrderFromSeveralThreads) {
       }
     });
   }
-  for (auto& w : workers) w.join();
+  for (auto& w : workers)
+    w.join();
   ASSERT_TRUE(pump_until([&] { return runs.size() == threads * per_thread; }));
   EXPECT_TRUE(all_on_gui);
   std::vector<int> last(threads, -1);
@@ -77,9 +78,7 @@ TEST_F(TkBinding, PostAndWaitGivesTheResultAndTheException) {
 TEST_F(TkBinding, AClosureForADestroyedWidgetDoesNothing) {
   Widget label = Widget::create(tcl(), "label", ".", {"-text", "before"});
   bool ran = false;
-  std::thread worker([&] {
-    tk::post_for_widget(tcl(), label.path(), [&] { ran = true; });
-  });
+  std::thread worker([&] { tk::post_for_widget(tcl(), label.path(), [&] { ran = true; }); });
   worker.join();
   label.destroy();
   bool marker = false;
@@ -117,10 +116,13 @@ TEST_F(TkBinding, EventFieldsReachABindingAsWords) {
   Widget frame = Widget::create(tcl(), "frame", ".", {"-width", 50, "-height", 40});
   tcl().call({"pack", frame.path()});
   std::vector<std::string> got;
-  frame.bind("<<Poke>>", [&](const std::vector<Obj>& args) {
-    for (const auto& a : args) got.push_back(a.str());
-    return Obj();
-  }, {"%W", "%d"});
+  frame.bind("<<Poke>>",
+             [&](const std::vector<Obj>& args) {
+               for (const auto& a : args)
+                 got.push_back(a.str());
+               return Obj();
+             },
+             {"%W", "%d"});
   pump_for(30);
   tcl().call({"event", "generate", frame.path(), "<<Poke>>", "-data", "a [b] $c {"});
   EXPECT_EQ(got, (std::vector<std::string>{frame.path(), "a [b] $c {"}));

@@ -7,8 +7,7 @@ namespace tv::test {
 void pump_for(int ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < end) {
-    if (!interp().do_one_event(false))
-      Tcl_Sleep(2);
+    if (!interp().do_one_event(false)) Tcl_Sleep(2);
   }
 }
 
@@ -47,7 +46,8 @@ BoxAnswerer::~BoxAnswerer() {
 
 std::vector<std::string> BoxAnswerer::messages() const {
   std::vector<std::string> out;
-  for (const auto& b : seen_) out.push_back(b.message);
+  for (const auto& b : seen_)
+    out.push_back(b.message);
   return out;
 }
 

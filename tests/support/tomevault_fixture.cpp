@@ -6,9 +6,9 @@
 #include <random>
 #include <sstream>
 
-#include "core/logic/globals.h"
 #include "core/logic/base64_assets_data.h"
 #include "core/logic/embedded_assets.h"
+#include "core/logic/globals.h"
 
 namespace tv::test {
 
@@ -34,7 +34,8 @@ void ToolFolderTest::TearDown() {
 }
 
 Tomevault& ToolFolderTest::start_tomevault(std::vector<std::string> args) {
-  tomevault = std::make_unique<Tomevault>(interp(), std::move(args), Tomevault::RunMode::build_only);
+  tomevault =
+      std::make_unique<Tomevault>(interp(), std::move(args), Tomevault::RunMode::build_only);
   return *tomevault;
 }
 

@@ -24,7 +24,8 @@ std::string title_of(Display* d, Window w) {
   unsigned long count, after;
   unsigned char* data = nullptr;
   if (XGetWindowProperty(d, w, net_name, 0, 4096, False, utf8, &type, &format, &count, &after,
-                         &data) == Success && data) {
+                         &data) == Success &&
+      data) {
     std::string text(reinterpret_cast<char*>(data), count);
     XFree(data);
     return text;
@@ -46,7 +47,8 @@ long pid_of(Display* d, Window w) {
   unsigned char* data = nullptr;
   long pid = -1;
   if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
-                         &type, &format, &count, &after, &data) == Success && data && count == 1)
+                         &type, &format, &count, &after, &data) == Success &&
+      data && count == 1)
     pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
   if (data) XFree(data);
   return pid;
@@ -60,7 +62,8 @@ void walk(Display* d, Window w, const std::string& title, long pid, std::vector<
   Window root, parent, *children = nullptr;
   unsigned int n = 0;
   if (XQueryTree(d, w, &root, &parent, &children, &n)) {
-    for (unsigned int i = 0; i < n; ++i) walk(d, children[i], title, pid, found);
+    for (unsigned int i = 0; i < n; ++i)
+      walk(d, children[i], title, pid, found);
     if (children) XFree(children);
   }
 }
@@ -76,7 +79,8 @@ int main(int argc, char** argv) {
     std::vector<Window> found;
     const long pid = argc > 3 ? std::strtol(argv[3], nullptr, 10) : -1;
     walk(d, DefaultRootWindow(d), argv[2], pid, found);
-    for (Window w : found) std::printf("%lu\n", static_cast<unsigned long>(w));
+    for (Window w : found)
+      std::printf("%lu\n", static_cast<unsigned long>(w));
     return found.empty() ? 1 : 0;
   }
   const Window w = std::strtoul(argv[2], nullptr, 10);

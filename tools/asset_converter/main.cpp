@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/logic/base64_assets_data.h"
 #include "base/errors.h"
+#include "core/logic/base64_assets_data.h"
 
 namespace fs = std::filesystem;
 

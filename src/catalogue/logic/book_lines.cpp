@@ -12,8 +12,7 @@ namespace {
 std::string without_occurrences(std::string_view text, std::string_view word) {
   std::string out;
   std::size_t from = 0;
-  for (std::size_t at = text.find(word); at != std::string_view::npos;
-       at = text.find(word, from)) {
+  for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, from)) {
     out.append(text.substr(from, at - from));
     from = at + word.size();
   }
@@ -45,8 +44,7 @@ BookLinesRemoval remove_book_lines(std::string_view text, std::string_view book_
     const auto first = std::find_if(lines.begin(), lines.end(), [&](const config::LineWithEnd& l) {
       return l.text == line.text && l.has_end == line.has_end;
     });
-    result.removed.push_back(
-        {std::move(as_read), static_cast<std::size_t>(first - lines.begin())});
+    result.removed.push_back({std::move(as_read), static_cast<std::size_t>(first - lines.begin())});
   }
   return result;
 }

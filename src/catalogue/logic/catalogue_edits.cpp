@@ -9,7 +9,8 @@ bool del_book(BooksDict& books_dict, config::Store& store, const std::string& bo
   if (!books_dict.remove(book_name)) return false;
   const BookLinesRemoval removal = remove_book_lines(store.read(), book_name);
   store.write(removal.text);
-  for (const RemovedBookLine& line : removal.removed) console << removal_report(line) << std::endl;
+  for (const RemovedBookLine& line : removal.removed)
+    console << removal_report(line) << std::endl;
   return true;
 }
 

@@ -65,7 +65,8 @@ void convert_into(const fs::path& folder, std::string& text) {
     text += format_asset_line(stem, extension, file::read_all(path));
     text += '\n';
   }
-  for (const auto& sub : folders) convert_into(sub, text);
+  for (const auto& sub : folders)
+    convert_into(sub, text);
 }
 
 }  // namespace
@@ -131,7 +132,8 @@ std::optional<AssetLine> match_asset_line(std::string_view line) {
   // where the first other character stands; the separating "_" is the last one in
   // the name, because the extension holds none.
   std::size_t name_end = 0;
-  while (name_end < line.size() && is_stem_char(line[name_end])) ++name_end;
+  while (name_end < line.size() && is_stem_char(line[name_end]))
+    ++name_end;
   const std::string_view name = line.substr(0, name_end);
   const auto separator = name.rfind('_');
   if (separator == std::string_view::npos || separator == 0 || separator + 1 == name.size()) {
@@ -144,8 +146,7 @@ std::optional<AssetLine> match_asset_line(std::string_view line) {
   const auto closing_quote = line.find('"', image_start);
   if (closing_quote == std::string_view::npos) return std::nullopt;
 
-  return AssetLine{std::string(name.substr(0, separator)),
-                   std::string(name.substr(separator + 1)),
+  return AssetLine{std::string(name.substr(0, separator)), std::string(name.substr(separator + 1)),
                    std::string(line.substr(image_start, closing_quote - image_start))};
 }
 

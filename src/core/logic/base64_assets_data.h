@@ -42,8 +42,7 @@ std::string format_asset_line(std::string_view stem, std::string_view extension,
 // ended by a line feed are read. A line that does not match is reported and
 // skipped; a base64 text that does not decode or a file that cannot be written
 // ends the extraction with the error, keeping the files written before.
-void extract(std::string_view data, const std::filesystem::path& working_dir,
-             std::ostream& out);
+void extract(std::string_view data, const std::filesystem::path& working_dir, std::ostream& out);
 
 // extract() of the data built into the executable, into the current working
 // directory, reporting on standard output.

@@ -25,8 +25,8 @@ std::string usage_line(const std::string& program) {
 std::string help_text(const std::string& program) {
   std::string text = usage_line(program) + "\n範例程式\n\noptions:\n";
   for (const auto& o : options) {
-    std::string names = o.short_name ? std::string(o.short_name) + ", " + o.long_name
-                                     : std::string(o.long_name);
+    std::string names =
+        o.short_name ? std::string(o.short_name) + ", " + o.long_name : std::string(o.long_name);
     text += "  " + names;
     text += std::string(names.size() < 20 ? 20 - names.size() : 1, ' ');
     text += o.help;
@@ -89,7 +89,8 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args,
   if (!unrecognised.empty()) {
     out.kind = CommandLineOutcome::Kind::usage_error;
     out.text = usage_line(program) + program + ": error: unrecognized arguments:";
-    for (const auto& w : unrecognised) out.text += " " + w;
+    for (const auto& w : unrecognised)
+      out.text += " " + w;
     out.text += "\n";
     out.exit_code = 2;
   }

@@ -30,7 +30,8 @@ std::vector<LineWithEnd> split_lines_with_ends(std::string_view text) {
 
 std::vector<std::string> split_lines(std::string_view text) {
   std::vector<std::string> out;
-  for (auto& line : split_lines_with_ends(text)) out.push_back(std::move(line.text));
+  for (auto& line : split_lines_with_ends(text))
+    out.push_back(std::move(line.text));
   return out;
 }
 
@@ -97,8 +98,8 @@ struct BookValue {
 
 }  // namespace
 
-LoadResult parse(std::string_view text, std::string background_color,
-                 std::string tool_bar_color, BooksDict& books_dict) {
+LoadResult parse(std::string_view text, std::string background_color, std::string tool_bar_color,
+                 BooksDict& books_dict) {
   LoadResult result;
   result.background_color = std::move(background_color);
   result.tool_bar_color = std::move(tool_bar_color);
@@ -187,8 +188,7 @@ std::optional<std::string> forbidden_in(std::string_view text, std::string_view 
 
 }  // namespace
 
-std::optional<std::string> forbidden_book_character(std::string_view name,
-                                                    std::string_view path) {
+std::optional<std::string> forbidden_book_character(std::string_view name, std::string_view path) {
   if (auto warning = forbidden_in(name, ">~\r\n{}", "電子書名稱")) return warning;
   return forbidden_in(path, ">~\r\n{}\"", "電子書路徑");
 }

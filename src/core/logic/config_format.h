@@ -60,8 +60,8 @@ struct LoadResult {
 // one "~", throws tv::ValueError naming the line and its number. A bad directive line
 // stops the reading before any book entry is set; a bad book value stops after the
 // entries before it have been set, and those stay.
-LoadResult parse(std::string_view text, std::string background_color,
-                 std::string tool_bar_color, BooksDict& books_dict);
+LoadResult parse(std::string_view text, std::string background_color, std::string tool_bar_color,
+                 BooksDict& books_dict);
 
 // --- writers ------------------------------------------------------------------
 
@@ -85,8 +85,7 @@ std::string book_line(std::string_view name, std::string_view path);
 // the line's form, a line break cuts it, braces vanish from name and path, and double
 // quotes vanish from the path. Returns the warning text to show, or no value when both
 // are fine. Double quotes in the name are kept by the loader and so allowed.
-std::optional<std::string> forbidden_book_character(std::string_view name,
-                                                    std::string_view path);
+std::optional<std::string> forbidden_book_character(std::string_view name, std::string_view path);
 
 // The console lines of the writers: "[info]新增 {name} 到配置檔案" after a book line
 // was appended, "[info]刪除: {line}" for a removed line (as read, its line end kept).

@@ -12,7 +12,8 @@ namespace tv::config {
 
 namespace fs = std::filesystem;
 
-Store::Store(fs::path path, ByteWriter writer) : path_(std::move(path)), writer_(std::move(writer)) {}
+Store::Store(fs::path path, ByteWriter writer)
+    : path_(std::move(path)), writer_(std::move(writer)) {}
 
 bool Store::exists() const {
   std::error_code ec;
@@ -42,13 +43,10 @@ void Store::remove() {
 LoadResult load(Store& store, std::string background_color, std::string tool_bar_color,
                 BooksDict& books_dict) {
   store.create_from_template();
-  return parse(store.read(), std::move(background_color), std::move(tool_bar_color),
-               books_dict);
+  return parse(store.read(), std::move(background_color), std::move(tool_bar_color), books_dict);
 }
 
-void append(Store& store, std::string_view line) {
-  store.write(append_line(store.read(), line));
-}
+void append(Store& store, std::string_view line) { store.write(append_line(store.read(), line)); }
 
 void add_book(Store& store, std::string_view name, std::string_view path) {
   if (auto warning = forbidden_book_character(name, path)) throw ValueError(*warning);

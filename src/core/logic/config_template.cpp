@@ -20,7 +20,6 @@ const std::string_view data =
     "# SetMainOptionsColor>{HTML顏色}\n"
     "# > 修改OpenBook預備時間 <\n"
     "# OpenBook#SetPrepareTime>{float:秒數(可以是小數)}\n"
-    "# ======================================\n"
-    ;
+    "# ======================================\n";
 
 }  // namespace tv::config

@@ -22,8 +22,7 @@ struct ListsSnapshot {
 
 class SharedLists {
  public:
-  SharedLists()
-      : lists_{empty_list(), empty_list(), empty_list()} {}
+  SharedLists() : lists_{empty_list(), empty_list(), empty_list()} {}
 
   // Both catalogue lists in one step: a reader sees the old pair or the new pair.
   void replace_catalogue(std::vector<std::string> names, std::vector<std::string> paths) {

@@ -42,10 +42,10 @@ Textures::Textures(const std::filesystem::path& root_dir)
 }
 
 std::vector<std::string> Textures::all() const {
-  return {half_life_icon,   tomevault,       open_book_picture, open_book_icon, add_book_picture,
-          add_book_icon,    setting_icon,    refresh_icon,      import_icon,    search_picture,
-          search_icon,      beach_ball_icon, transparent,       download_picture,
-          download_icon,    clock_picture,   clock_icon,        about_picture,  about_icon};
+  return {half_life_icon, tomevault,       open_book_picture, open_book_icon,   add_book_picture,
+          add_book_icon,  setting_icon,    refresh_icon,      import_icon,      search_picture,
+          search_icon,    beach_ball_icon, transparent,       download_picture, download_icon,
+          clock_picture,  clock_icon,      about_picture,     about_icon};
 }
 
 Themes::Themes(const std::filesystem::path&) {}

@@ -44,7 +44,8 @@ StartResult start_detached(const std::vector<std::string>& argv) {
   if (argv.empty() || argv[0].empty()) return failure(ENOENT);
   const std::string program = resolve_program(argv[0]);
   std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const auto& a : argv)
+    args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
   // The grandchild writes exec's errno here; a closed pipe without data means it ran.

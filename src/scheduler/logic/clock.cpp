@@ -20,8 +20,7 @@ void LocalClock::sleep_for(std::chrono::milliseconds duration) {
   std::this_thread::sleep_for(duration);
 }
 
-bool LocalClock::sleep_until_or_stopped(const StopEvent& stop,
-                                        std::chrono::milliseconds duration) {
+bool LocalClock::sleep_until_or_stopped(const StopEvent& stop, std::chrono::milliseconds duration) {
   return stop.wait_for(duration);
 }
 

@@ -3,13 +3,12 @@
 namespace tv::schedule {
 
 TaskKey task_key(const AutoOpenTask& task, const LocalTime& now) {
-  return TaskKey{task.book_name, TaskType::weekly, now.year, now.iso_weekday, now.hour,
-                 now.minute};
+  return TaskKey{task.book_name, TaskType::weekly, now.year, now.iso_weekday, now.hour, now.minute};
 }
 
 bool weekly_time_matches(const AutoOpenTask& task, const LocalTime& now) {
-  return task.type == TaskType::weekly && task.week == now.iso_weekday &&
-         task.hour == now.hour && task.minute == now.minute;
+  return task.type == TaskType::weekly && task.week == now.iso_weekday && task.hour == now.hour &&
+         task.minute == now.minute;
 }
 
 bool one_time_due(const AutoOpenTask& task, const LocalTime& now) {

@@ -16,8 +16,8 @@ struct LocalTime {
 
 // The C library counts weekdays from Sunday = 0; the schedule counts Sunday as 7.
 inline LocalTime local_time_from_tm(const std::tm& tm) {
-  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                   tm.tm_wday == 0 ? 7 : tm.tm_wday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday == 0 ? 7 : tm.tm_wday,
+                   tm.tm_hour,        tm.tm_min,     tm.tm_sec};
 }
 
 }  // namespace tv::schedule

@@ -60,7 +60,8 @@ void read_weekly_value(std::string_view value, AutoOpenTask& task) {
       if (value.compare(pos, key.word.size(), key.word) != 0) continue;
       const std::size_t digits = pos + key.word.size();
       std::size_t end = digits;
-      while (end < value.size() && is_ascii_digit(value[end])) ++end;
+      while (end < value.size() && is_ascii_digit(value[end]))
+        ++end;
       if (end == digits) continue;
       int number = 0;
       const auto [ptr, ec] = std::from_chars(value.data() + digits, value.data() + end, number);
@@ -77,7 +78,8 @@ void read_weekly_value(std::string_view value, AutoOpenTask& task) {
 std::optional<int> read_digits(std::string_view s, std::size_t& pos, std::size_t min_length,
                                std::size_t max_length) {
   std::size_t end = pos;
-  while (end < s.size() && is_ascii_digit(s[end])) ++end;
+  while (end < s.size() && is_ascii_digit(s[end]))
+    ++end;
   const std::size_t length = end - pos;
   if (length < min_length || length > max_length) return std::nullopt;
   int number = 0;
@@ -105,7 +107,8 @@ std::optional<LocalDateTime> read_one_time_value(std::string_view value) {
   if (!day) return std::nullopt;
   const std::size_t blanks_start = pos;
   std::size_t n;
-  while (pos < value.size() && (n = utf8::white_space_length_at(value, pos)) != 0) pos += n;
+  while (pos < value.size() && (n = utf8::white_space_length_at(value, pos)) != 0)
+    pos += n;
   if (pos == blanks_start) return std::nullopt;
   const auto hour = read_digits(value, pos, 1, 2);
   if (!hour || !read_char(value, pos, ':')) return std::nullopt;
@@ -114,9 +117,7 @@ std::optional<LocalDateTime> read_one_time_value(std::string_view value) {
   return make_local_datetime(*year, *month, *day, *hour, *minute);
 }
 
-bool is_leap_year(long long year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool is_leap_year(long long year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 }  // namespace
 
@@ -156,7 +157,8 @@ std::vector<AutoOpenTask> read_tasks(const std::vector<std::string>& auto_open_l
     if (parsed.task) {
       tasks.push_back(std::move(*parsed.task));
     } else if (parsed.invalid_one_time_value) {
-      console << ("[排程] 指定時間無效，已略過: " + std::string(utf8::strip_white_space(entry)) + "\n")
+      console << ("[排程] 指定時間無效，已略過: " + std::string(utf8::strip_white_space(entry)) +
+                  "\n")
               << std::flush;
     }
   }
@@ -191,9 +193,9 @@ std::string describe_weekly(long long week, long long hour, long long minute) {
 }
 
 std::string describe_one_time(const LocalDateTime& datetime) {
-  return std::to_string(datetime.year) + "年 " + std::to_string(datetime.month) + "月:" +
-         std::to_string(datetime.day) + "日:" + std::to_string(datetime.hour) + "點:" +
-         std::to_string(datetime.minute) + "分";
+  return std::to_string(datetime.year) + "年 " + std::to_string(datetime.month) +
+         "月:" + std::to_string(datetime.day) + "日:" + std::to_string(datetime.hour) +
+         "點:" + std::to_string(datetime.minute) + "分";
 }
 
 }  // namespace tv::schedule

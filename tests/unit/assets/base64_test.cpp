@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/logic/base64_assets_data.h"
 #include "base/errors.h"
+#include "core/logic/base64_assets_data.h"
 
 namespace tv::assets {
 namespace {
@@ -36,7 +36,8 @@ TEST(Base64, EncodesAndDecodesKnownVectors) {
 
 TEST(Base64, EveryByteValueAtEveryOffsetRoundTrips) {
   std::string all;
-  for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+  for (int i = 0; i < 256; ++i)
+    all += static_cast<char>(i);
   for (std::size_t cut = 0; cut < 3; ++cut) {
     const std::string bytes = all.substr(cut);
     const std::string text = encode_base64(bytes);
@@ -48,17 +49,16 @@ TEST(Base64, EveryByteValueAtEveryOffsetRoundTrips) {
 
 TEST(Base64, RejectsTextThatIsNotBase64) {
   const char* bad[] = {
-      "Zg=",       // length not a multiple of four
-      "Zm9vY",     // the same without padding
-      "Zm9v!A==",  // character outside the alphabet
-      "Zm9v YQ==", // a space inside
+      "Zg=",        // length not a multiple of four
+      "Zm9vY",      // the same without padding
+      "Zm9v!A==",   // character outside the alphabet
+      "Zm9v YQ==",  // a space inside
       "Zm9v\nYQ==",
       "Zm-_",      // the URL-safe alphabet is another alphabet
       "=Zg=",      // padding at the start
       "Zg==Zm8=",  // padding in the middle
       "Z===",      // three padding characters
-      "====",
-      "Zm=v",
+      "====",       "Zm=v",
   };
   for (const char* text : bad) {
     EXPECT_THROW(decode_base64(text), ValueError) << text;

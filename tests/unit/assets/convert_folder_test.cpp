@@ -17,13 +17,15 @@ namespace {
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
   return lines;
 }
 
 std::string all_bytes() {
   std::string bytes;
-  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  for (int i = 0; i < 256; ++i)
+    bytes += static_cast<char>(i);
   return bytes;
 }
 
@@ -92,7 +94,8 @@ TEST_F(ConvertFolder, ExtractionGivesBackEveryFileByteForByte) {
   std::ostringstream out;
   extract(data, target.path(), out);
   for (const char* name : {"IMG_0228.JPG", "empty.png", "lines.txt"}) {
-    EXPECT_EQ(test::read_bytes(target / "assets" / name), test::read_bytes(assets() / name)) << name;
+    EXPECT_EQ(test::read_bytes(target / "assets" / name), test::read_bytes(assets() / name))
+        << name;
   }
   // Sub-folders are flattened: the data text holds file names only.
   EXPECT_EQ(test::read_bytes(target / "assets" / "settings_icon.png"),
@@ -107,7 +110,8 @@ TEST_F(ConvertFolder, NamesTheExtractorCannotMatchAreSkippedByIt) {
   std::ostringstream out;
   extract(convert_folder(assets()) + "\n", target.path(), out);
   const auto lines = lines_of(out.str());
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "無法解析該資訊格式！"), 3);  // two names, the empty line
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "無法解析該資訊格式！"),
+            3);  // two names, the empty line
   EXPECT_TRUE(fs::exists(target / "assets" / "ok.png"));
   EXPECT_FALSE(fs::exists(target / "assets" / "noext"));
 }

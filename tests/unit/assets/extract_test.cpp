@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "core/logic/base64_assets_data.h"
 #include "core/logic/embedded_assets.h"
-#include "base/errors.h"
 #include "unit/config/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -29,13 +29,15 @@ std::string written(const std::string& file) { return file + " 解壓完成!"; }
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
   return lines;
 }
 
 std::set<std::string> names_in(const fs::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -58,10 +60,9 @@ TEST_F(Extract, ReportsEveryLineAndWritesTheBytes) {
       "tail_txt = \"QUJD\"";  // not ended by a line feed: not a line
   std::ostringstream out;
   extract(data, dir.path(), out);
-  EXPECT_EQ(out.str(), kParse + "\n" + kNoMatch + "\n" +
-                           kParse + "\n" + parsed("pair") + "\n" + written("pair.bin") + "\n" +
-                           kParse + "\n" + kNoMatch + "\n" +
-                           kDone + "\n");
+  EXPECT_EQ(out.str(), kParse + "\n" + kNoMatch + "\n" + kParse + "\n" + parsed("pair") + "\n" +
+                           written("pair.bin") + "\n" + kParse + "\n" + kNoMatch + "\n" + kDone +
+                           "\n");
   EXPECT_EQ(test::read_bytes(assets() / "pair.bin"), std::string("\x00\x01\xff", 3));
   EXPECT_EQ(names_in(assets()), std::set<std::string>{"pair.bin"});
 }
@@ -104,11 +105,11 @@ class EmbeddedData : public Extract {
  protected:
   static const std::set<std::string>& picture_names() {
     static const std::set<std::string> names = {
-        "about.ico",       "about.png",        "add_book.ico",    "add_book.png",
-        "beach_ball.png",  "clock.ico",        "clock.png",       "download.ico",
-        "download.png",    "download2.png",    "half_life.ico",   "half_life.png",
-        "IMG_0228.JPG",    "open_book.ico",    "open_book.png",   "refresh.png",
-        "search_icon.ico", "search_icon.png",  "settings_icon.png", "tomevault.ico",
+        "about.ico",       "about.png",       "add_book.ico",      "add_book.png",
+        "beach_ball.png",  "clock.ico",       "clock.png",         "download.ico",
+        "download.png",    "download2.png",   "half_life.ico",     "half_life.png",
+        "IMG_0228.JPG",    "open_book.ico",   "open_book.png",     "refresh.png",
+        "search_icon.ico", "search_icon.png", "settings_icon.png", "tomevault.ico",
         "transparent.png"};
     return names;
   }

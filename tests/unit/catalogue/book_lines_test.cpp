@@ -32,11 +32,7 @@ TEST(RemoveBookLines, TableOfFiles) {
        "A",
        "x",
        {"[info]刪除:   Add>{A}~{/a}\n 在第0行", "[info]刪除: \tAdd>{A}~{/b}  \n 在第1行"}},
-      {"an indented comment is no book line",
-       "  #Add>{A}~{/a}\n",
-       "A",
-       "  #Add>{A}~{/a}\n",
-       {}},
+      {"an indented comment is no book line", "  #Add>{A}~{/a}\n", "A", "  #Add>{A}~{/a}\n", {}},
       {"names differing in case, or longer, stay",
        "Add>{a}~{/1}\nAdd>{AB}~{/2}\nAdd>{ A}~{/3}\nAdd>{A}~{/4}",
        "A",
@@ -84,7 +80,8 @@ TEST(RemoveBookLines, TableOfFiles) {
     const BookLinesRemoval result = remove_book_lines(c.text, c.name);
     EXPECT_EQ(result.text, c.left);
     std::vector<std::string> reports;
-    for (const auto& line : result.removed) reports.push_back(removal_report(line));
+    for (const auto& line : result.removed)
+      reports.push_back(removal_report(line));
     EXPECT_EQ(reports, c.reports);
   }
 }

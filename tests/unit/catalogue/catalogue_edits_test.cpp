@@ -6,8 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/logic/config_template.h"
 #include "base/errors.h"
+#include "core/logic/config_template.h"
 #include "unit/config/temp_folder.h"
 
 namespace tv::catalogue {
@@ -85,8 +85,8 @@ TEST_F(CatalogueEdits, AddBookWithAnEmptyNameOrPathWritesAndPrintsNothing) {
 
 TEST_F(CatalogueEdits, AddBookOnAMissingFileWritesTheTemplateThenAnEmptyLineThenTheBook) {
   EXPECT_TRUE(add_book(store_, "三國志", "C:\\書 本\\r.exe -x", console_));
-  EXPECT_EQ(on_disk(), config::to_crlf(std::string(config::data)) +
-                           "\r\nAdd>{三國志}~{C:\\書 本\\r.exe -x}");
+  EXPECT_EQ(on_disk(),
+            config::to_crlf(std::string(config::data)) + "\r\nAdd>{三國志}~{C:\\書 本\\r.exe -x}");
   EXPECT_EQ(console_.str(), "[info]新增 三國志 到配置檔案\n");
 }
 

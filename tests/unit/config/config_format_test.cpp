@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/logic/config_template.h"
 #include "base/errors.h"
 #include "base/utf8.h"
+#include "core/logic/config_template.h"
 
 namespace tv::config {
 namespace {
@@ -95,9 +95,9 @@ TEST(Utf8, NamesTheFirstBadByte) {
   const Case cases[] = {
       {"\xff", 0, "invalid start byte"},
       {"ab\x80", 2, "invalid start byte"},
-      {"\xC0\xAF", 0, "invalid start byte"},               // overlong "/"
-      {"\xE0\x80\xAF", 0, "invalid continuation byte"},    // overlong
-      {"x\xED\xA0\x80", 1, "invalid continuation byte"},   // a surrogate
+      {"\xC0\xAF", 0, "invalid start byte"},                 // overlong "/"
+      {"\xE0\x80\xAF", 0, "invalid continuation byte"},      // overlong
+      {"x\xED\xA0\x80", 1, "invalid continuation byte"},     // a surrogate
       {"\xF4\x90\x80\x80", 0, "invalid continuation byte"},  // above U+10FFFF
       {"\xF5\x80\x80\x80", 0, "invalid start byte"},
       {"卷\xE9\x96", 3, "unexpected end of data"},
@@ -151,9 +151,7 @@ TEST(AppendLine, LeavesOneEmptyLineAfterTheTemplateAndNoFinalLineEnd) {
   EXPECT_FALSE(twice.ends_with("\n"));
 }
 
-TEST(AppendLine, ToAnEmptyTextStartsWithAnEmptyLine) {
-  EXPECT_EQ(append_line("", "x"), "\nx");
-}
+TEST(AppendLine, ToAnEmptyTextStartsWithAnEmptyLine) { EXPECT_EQ(append_line("", "x"), "\nx"); }
 
 TEST(DeletePrefixed, RemovesExactlyTheLinesWhoseStrippedTextStartsWithThePrefix) {
   struct Case {
@@ -170,21 +168,33 @@ TEST(DeletePrefixed, RemovesExactlyTheLinesWhoseStrippedTextStartsWithThePrefix)
        "SetBackground>",
        "SetBackgroundColor>{\"#1\"}\n#SetBackground>{c}\n # SetBackground>{d}\n",
        {"SetBackground>{a}\n", "  SetBackground>{b}\n"}},
-      {"the last line keeps the previous line end", "x\nSetToolBarColor>{#2}",
-       "SetToolBarColor>", "x\n", {"SetToolBarColor>{#2}"}},
-      {"no match: lines unchanged, every line end a line feed", "a\r\nb\rc", "Zed",
-       "a\nb\nc", {}},
-      {"full-width blank and tab in front", "\u3000\tSetToolBarColor>{#3}\nkeep\n",
-       "SetToolBarColor>", "keep\n", {"\u3000\tSetToolBarColor>{#3}\n"}},
-      {"white space after the text does not matter", "SetToolBarColor>{#4}  \r\n",
-       "SetToolBarColor>", "", {"SetToolBarColor>{#4}  \n"}},
-      {"empty lines stay", "\n\nSetBackground>{x}\n\n", "SetBackground>", "\n\n\n",
+      {"the last line keeps the previous line end",
+       "x\nSetToolBarColor>{#2}",
+       "SetToolBarColor>",
+       "x\n",
+       {"SetToolBarColor>{#2}"}},
+      {"no match: lines unchanged, every line end a line feed", "a\r\nb\rc", "Zed", "a\nb\nc", {}},
+      {"full-width blank and tab in front",
+       "\u3000\tSetToolBarColor>{#3}\nkeep\n",
+       "SetToolBarColor>",
+       "keep\n",
+       {"\u3000\tSetToolBarColor>{#3}\n"}},
+      {"white space after the text does not matter",
+       "SetToolBarColor>{#4}  \r\n",
+       "SetToolBarColor>",
+       "",
+       {"SetToolBarColor>{#4}  \n"}},
+      {"empty lines stay",
+       "\n\nSetBackground>{x}\n\n",
+       "SetBackground>",
+       "\n\n\n",
        {"SetBackground>{x}\n"}},
-      {"a matching comment goes too", "# note\nAdd>{a}~{b}\n", "#", "Add>{a}~{b}\n",
-       {"# note\n"}},
+      {"a matching comment goes too", "# note\nAdd>{a}~{b}\n", "#", "Add>{a}~{b}\n", {"# note\n"}},
       {"case counts", "setbackground>{x}\n", "SetBackground>", "setbackground>{x}\n", {}},
       {"every matching line, duplicates included",
-       "SetBackground>{x}\nSetBackground>{x}\n", "SetBackground>", "",
+       "SetBackground>{x}\nSetBackground>{x}\n",
+       "SetBackground>",
+       "",
        {"SetBackground>{x}\n", "SetBackground>{x}\n"}},
   };
   for (const Case& c : cases) {
@@ -234,11 +244,21 @@ TEST(ForbiddenBookCharacter, RefusesWhatALoadCouldNotReadBack) {
 // load exactly as written, and every one it refuses would not.
 TEST(ForbiddenBookCharacter, AgreesWithTheLoader) {
   const std::pair<std::string_view, std::string_view> pairs[] = {
-      {"書", "C:\\books\\a.exe"},   {"\"q\"", "p"},      {" a ", " b "},
-      {"#x", "#y"},                 {"", ""},            {"\u3000卷", "\\\\srv\\share\\b.exe"},
-      {"a>b", "p"},                 {"a~b", "p"},        {"a{b}", "p"},
-      {"n", "C:\\PROGRA~1\\a.exe"}, {"n", "C:\\{x}"},    {"n", "\"C:\\a.exe\""},
-      {"n", "a>b"},                 {"a\nb", "p"},       {"n", "a\rb"},
+      {"書", "C:\\books\\a.exe"},
+      {"\"q\"", "p"},
+      {" a ", " b "},
+      {"#x", "#y"},
+      {"", ""},
+      {"\u3000卷", "\\\\srv\\share\\b.exe"},
+      {"a>b", "p"},
+      {"a~b", "p"},
+      {"a{b}", "p"},
+      {"n", "C:\\PROGRA~1\\a.exe"},
+      {"n", "C:\\{x}"},
+      {"n", "\"C:\\a.exe\""},
+      {"n", "a>b"},
+      {"a\nb", "p"},
+      {"n", "a\rb"},
   };
   for (const auto& [name, path] : pairs) {
     SCOPED_TRACE(::testing::PrintToString(std::string(name)) + " / " +

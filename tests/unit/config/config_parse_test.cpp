@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
 #include "core/logic/config_format.h"
 #include "core/logic/config_template.h"
-#include "base/errors.h"
 
 namespace tv::config {
 namespace {
@@ -39,18 +39,20 @@ TEST(Parse, ResultsOfWellFormedFiles) {
   const Case cases[] = {
       {"empty file", "", {}},
       {"template only", data, {}},
-      {"book line", "Add>{書}~{C:\\books\\a.exe}",
+      {"book line",
+       "Add>{書}~{C:\\books\\a.exe}",
        {.names = {"書"}, .paths = {"C:\\books\\a.exe"}}},
       {"commented book line", "#Add>{a}~{b}", {}},
       {"book line after a blank is no directive", " Add>{a}~{b}", {}},
-      {"a longer word beginning with Add is a book line", "Address>{a}~{b}",
+      {"a longer word beginning with Add is a book line",
+       "Address>{a}~{b}",
        {.names = {"a"}, .paths = {"b"}}},
       {"quotes: kept in the name, dropped from the path",
        "Add>{\"書\"}~{\"C:\\books\\a.exe\"}",
        {.names = {"\"書\""}, .paths = {"C:\\books\\a.exe"}}},
-      {"braces removed wherever they stand", "Add>a{b}c~}x{y",
-       {.names = {"abc"}, .paths = {"xy"}}},
-      {"nothing is trimmed", "Add>{ a }~ { b } \nSetBackgroundColor> {#1 }",
+      {"braces removed wherever they stand", "Add>a{b}c~}x{y", {.names = {"abc"}, .paths = {"xy"}}},
+      {"nothing is trimmed",
+       "Add>{ a }~ { b } \nSetBackgroundColor> {#1 }",
        {.names = {" a "}, .paths = {"  b  "}, .background_color = " #1 "}},
       {"empty name and path", "Add>~", {.names = {""}, .paths = {""}}},
       {"duplicate names stay in both lists, in file order",
@@ -59,12 +61,14 @@ TEST(Parse, ResultsOfWellFormedFiles) {
       {"last background colour wins; the settings window's form gives the bare text",
        "SetBackgroundColor>{\"#111111\"}\nSetBackgroundColor>{\"#222222\"}",
        {.background_color = "#222222"}},
-      {"SetBackground> gives an empty path, not no value", "SetBackground>",
+      {"SetBackground> gives an empty path, not no value",
+       "SetBackground>",
        {.background_path = ""}},
       {"last wallpaper wins, its quotes and braces dropped",
        "SetBackground>{\"/a.png\"}\nSetBackground>{\"/b.png\"}",
        {.background_path = "/b.png"}},
-      {"a SetBackgroundColor line is no wallpaper line", "SetBackgroundColor>{#333333}",
+      {"a SetBackgroundColor line is no wallpaper line",
+       "SetBackgroundColor>{#333333}",
        {.background_color = "#333333"}},
       {"longer words are selected by their leading letters",
        "SetBackgroundColorful>{c}\nSetBackgroundPicture>{p}\nSetBackgroundColour>{q}",
@@ -72,10 +76,10 @@ TEST(Parse, ResultsOfWellFormedFiles) {
       {"tool-bar colour needs the '>' right after the word",
        "SetToolBarColor>{\"#444444\"}\nSetToolBarColorX>{#555555}\nSetToolBar>{#666666}",
        {.tool_bar_color = "#444444"}},
-      {"main-options colour is read but changes nothing",
-       "SetMainOptionsColor>{\"#777777\"}", {}},
+      {"main-options colour is read but changes nothing", "SetMainOptionsColor>{\"#777777\"}", {}},
       {"template-only directives change nothing",
-       "SetToolBar>{#888888}\nOpenBook#SetPrepareTime>{2.5}", {}},
+       "SetToolBar>{#888888}\nOpenBook#SetPrepareTime>{2.5}",
+       {}},
       {"schedule lines are collected whole, in file order, whatever their form",
        "AutoOpen>[{Mon-12:00}]~[{a}]\n#AutoOpen>[{x}]~[{y}]\n AutoOpen>z\nAutoOpenAnything\n"
        "AutoOpen>[{a}]~[{b>c~d}]",
@@ -84,10 +88,13 @@ TEST(Parse, ResultsOfWellFormedFiles) {
       {"CR LF, LF and CR all end lines and stay out of values",
        "Add>{a}~{1}\r\nAdd>{b}~{2}\rAdd>{c}~{3}\nSetToolBarColor>{#9}\r\n",
        {.names = {"a", "b", "c"}, .paths = {"1", "2", "3"}, .tool_bar_color = "#9"}},
-      {"a byte-order mark stays part of line 1", "\xEF\xBB\xBF" "Add>{a}~{1}\nAdd>{b}~{2}",
+      {"a byte-order mark stays part of line 1",
+       "\xEF\xBB\xBF"
+       "Add>{a}~{1}\nAdd>{b}~{2}",
        {.names = {"b"}, .paths = {"2"}}},
       {"a byte-order mark makes a comment no comment",
-       "\xEF\xBB\xBF#SetToolBarColor>>x\nAdd>{b}~{2}", {.names = {"b"}, .paths = {"2"}}},
+       "\xEF\xBB\xBF#SetToolBarColor>>x\nAdd>{b}~{2}",
+       {.names = {"b"}, .paths = {"2"}}},
       {"other lines are ignored", "hello\n[section]\nkey=value\n\n  \nadd>{a}~{b}", {}},
   };
   for (const Case& c : cases) {

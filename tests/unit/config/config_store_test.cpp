@@ -10,8 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/logic/config_template.h"
 #include "base/errors.h"
+#include "core/logic/config_template.h"
 #include "unit/config/temp_folder.h"
 
 namespace tv::config {
@@ -123,8 +123,8 @@ ByteWriter failing_after(std::size_t limit) {
 
 TEST_F(StoreTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
   const std::string old_bytes = kTemplateOnDisk + "\r\nAdd>{a}~{b}";
-  for (std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{7},
-                            kTemplateOnDisk.size(), kTemplateOnDisk.size() + 100}) {
+  for (std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{7}, kTemplateOnDisk.size(),
+                            kTemplateOnDisk.size() + 100}) {
     SCOPED_TRACE(limit);
     put(old_bytes);
     Store failing(file(), failing_after(limit));

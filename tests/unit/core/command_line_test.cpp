@@ -36,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--no-background"}, Kind::run, false, true, false},
         Case{{"--debug-mode"}, Kind::run, false, false, true},
         Case{{"--back"}, Kind::run, true, false, false},
-        Case{{"--b"}, Kind::run, true, false, false},
-        Case{{"--no"}, Kind::run, false, true, false},
+        Case{{"--b"}, Kind::run, true, false, false}, Case{{"--no"}, Kind::run, false, true, false},
         Case{{"--d"}, Kind::run, false, false, true},
         Case{{"--background", "--no-background", "--background"}, Kind::run, true, true, false},
         Case{{"--debug-mode", "--back", "--no-b"}, Kind::run, true, true, true},
@@ -56,9 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineText, HelpListsEveryOptionWithItsText) {
   const std::string help = parse_command_line({"--help"}).text;
-  for (const char* piece : {"範例程式", "--no-background", "啟動時不連帶打開背景程式", "--background",
-                            "啟動時不繪製圖型界面僅打開背景程式", "--debug-mode", "以DebUG模式啟動",
-                            "-h, --help"})
+  for (const char* piece :
+       {"範例程式", "--no-background", "啟動時不連帶打開背景程式", "--background",
+        "啟動時不繪製圖型界面僅打開背景程式", "--debug-mode", "以DebUG模式啟動", "-h, --help"})
     EXPECT_NE(help.find(piece), std::string::npos) << piece;
 }
 

@@ -12,10 +12,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> asset_files = {
-    "half_life.ico", "tomevault.ico",  "open_book.png",  "open_book.ico",   "add_book.png",
-    "add_book.ico",  "settings_icon.png", "refresh.png", "download2.png",   "search_icon.png",
-    "search_icon.ico", "beach_ball.png", "transparent.png", "download.png", "download.ico",
-    "clock.png",     "clock.ico",      "about.png",      "about.ico"};
+    "half_life.ico",   "tomevault.ico",     "open_book.png",   "open_book.ico", "add_book.png",
+    "add_book.ico",    "settings_icon.png", "refresh.png",     "download2.png", "search_icon.png",
+    "search_icon.ico", "beach_ball.png",    "transparent.png", "download.png",  "download.ico",
+    "clock.png",       "clock.ico",         "about.png",       "about.ico"};
 
 class TexturesTest : public ::testing::Test {
  protected:
@@ -25,7 +25,8 @@ class TexturesTest : public ::testing::Test {
             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "assets");
-    for (const auto& f : asset_files) std::ofstream(root / "assets" / f) << "x";
+    for (const auto& f : asset_files)
+      std::ofstream(root / "assets" / f) << "x";
   }
   void TearDown() override { fs::remove_all(root); }
 

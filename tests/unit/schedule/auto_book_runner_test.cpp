@@ -47,7 +47,8 @@ TEST_P(WeeklyFiresOnce, InTheFirstPassOfItsMinuteWhateverTheSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, WeeklyFiresOnce,
-                         ::testing::Values(FirstPass{4, 50, "14:05:00"}, FirstPass{5, 0, "14:05:00"},
+                         ::testing::Values(FirstPass{4, 50, "14:05:00"},
+                                           FirstPass{5, 0, "14:05:00"},
                                            FirstPass{5, 37, "14:05:37"},
                                            FirstPass{5, 59, "14:05:59"}));
 
@@ -158,7 +159,8 @@ TEST_F(AutoBookRunnerTest, FailingLauncherClosesTheNoticeAndIsReportedByThePass)
   std::ostringstream console;
   AutoBookRunner(hooks, world.clock, world.clock, console).run(world.stop);
   EXPECT_THAT(world.events(), ElementsAre("notice S本", "close"));
-  EXPECT_EQ(console.str(), std::string(kStartLine) + "\n執行 S本 (指定時間)\n警告: 排程未知原因重置boom\n");
+  EXPECT_EQ(console.str(),
+            std::string(kStartLine) + "\n執行 S本 (指定時間)\n警告: 排程未知原因重置boom\n");
 }
 
 TEST_F(AutoBookRunnerTest, OpeningShowsTheNoticeStartsTheBookWaitsAndCloses) {
@@ -193,9 +195,9 @@ TEST_F(AutoBookRunnerTest, StopDuringAnOpeningFinishesThePassUnderWay) {
   world.while_opening = [this](const std::string&) { world.stop.set(); };
   start_at(14, 5, 0);
   world.run_passes(1000);
-  EXPECT_THAT(world.openings(), ElementsAre("open S本 /books/s @14:05:00",
-                                            "open T本 /books/t @14:05:03",
-                                            "open S本 /books/s @14:05:06"));
+  EXPECT_THAT(world.openings(),
+              ElementsAre("open S本 /books/s @14:05:00", "open T本 /books/t @14:05:03",
+                          "open S本 /books/s @14:05:06"));
 }
 
 TEST_F(AutoBookRunnerTest, EachRunStartsWithNoFiredTasks) {

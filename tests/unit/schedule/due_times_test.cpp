@@ -30,7 +30,8 @@ AutoOpenTask one_time(LocalDateTime at) {
 
 TEST(WeeklyDue, MatchesTheWholeMinuteOnItsWeekday) {
   const AutoOpenTask task = weekly(7, 14, 5);
-  for (int second : {0, 1, 30, 59}) EXPECT_TRUE(weekly_time_matches(task, sunday_at(14, 5, second)));
+  for (int second : {0, 1, 30, 59})
+    EXPECT_TRUE(weekly_time_matches(task, sunday_at(14, 5, second)));
   EXPECT_FALSE(weekly_time_matches(task, sunday_at(14, 4, 59)));
   EXPECT_FALSE(weekly_time_matches(task, sunday_at(14, 6, 0)));
   EXPECT_FALSE(weekly_time_matches(task, sunday_at(15, 5, 0)));

@@ -31,9 +31,13 @@ class FakeClock : public Clock, public Timers {
     const sys_days date = floor<days>(time_);
     const year_month_day ymd{date};
     const hh_mm_ss<seconds> time{time_ - date};
-    return LocalTime{int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())),
-                     int(weekday{date}.iso_encoding()), int(time.hours().count()),
-                     int(time.minutes().count()), int(time.seconds().count())};
+    return LocalTime{int(ymd.year()),
+                     int(unsigned(ymd.month())),
+                     int(unsigned(ymd.day())),
+                     int(weekday{date}.iso_encoding()),
+                     int(time.hours().count()),
+                     int(time.minutes().count()),
+                     int(time.seconds().count())};
   }
 
   void sleep_for(std::chrono::milliseconds duration) override {
@@ -60,8 +64,8 @@ class FakeClock : public Clock, public Timers {
 
   void start_one_shot(std::chrono::milliseconds delay, std::function<void()> action) override {
     std::lock_guard lock(mutex_);
-    timers_.push_back({time_ + std::chrono::duration_cast<std::chrono::seconds>(delay),
-                       std::move(action)});
+    timers_.push_back(
+        {time_ + std::chrono::duration_cast<std::chrono::seconds>(delay), std::move(action)});
     started_delays_.push_back(delay);
   }
 
@@ -79,7 +83,8 @@ class FakeClock : public Clock, public Timers {
         }
       }
     }
-    for (auto& action : due) action();
+    for (auto& action : due)
+      action();
   }
 
   std::vector<std::chrono::milliseconds> sleeps() const {

@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The last occurrence of a key wins; leading zeros count for nothing.
         WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Week:1Week:2Hour:8Min:0]", "S本", 2, 8, 0},
         WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Week:07Hour:14Min:5]", "S本", 7, 14, 5},
-        WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Week:0000000000000000000007Hour:1Min:2]", "S本", 7,
-                   1, 2},
+        WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Week:0000000000000000000007Hour:1Min:2]", "S本", 7, 1,
+                   2},
         // A missing key is 0, and so is a negative number (no digit after the colon).
         WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Hour:8Min:0]", "S本", 0, 8, 0},
         WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Week:-1Hour:14Min:5]", "S本", 0, 14, 5},
@@ -50,16 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Out-of-range numbers are kept as read (such a task never fires).
         WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Week:9Hour:25Min:70]", "S本", 9, 25, 70},
         // Digits too long for an int have no value, also when a valid pair came first.
-        WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Week:7Hour:14Min:5Min:99999999999999999999]", "S本",
-                   7, 14, kNone},
+        WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Week:7Hour:14Min:5Min:99999999999999999999]", "S本", 7,
+                   14, kNone},
         WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Week:2147483648Hour:14Min:5]", "S本", kNone, 14, 5},
         WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Week:2147483647Hour:14Min:5]", "S本",
                    std::numeric_limits<int>::max(), 14, 5},
         // White space at both ends and text after the last "]" are ignored.
         WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Week:7Hour:14Min:5] ", "S本", 7, 14, 5},
         WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Week:7Hour:14Min:5]\r", "S本", 7, 14, 5},
-        WeeklyCase{"  \tAutoOpen>[S本]~[FORMAT-A=Week:7Hour:14Min:5]\xE3\x80\x80", "S本", 7, 14,
-                   5},
+        WeeklyCase{"  \tAutoOpen>[S本]~[FORMAT-A=Week:7Hour:14Min:5]\xE3\x80\x80", "S本", 7, 14, 5},
         WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Week:7Hour:14Min:5] trailing", "S本", 7, 14, 5},
         WeeklyCase{"AutoOpen>[S本]~[FORMAT-A=Week:7Hour:14]Min:5]", "S本", 7, 14, 5},
         // A name may hold "]" and even "]~[" when no form follows it.
@@ -91,13 +90,13 @@ TEST_P(OneTimeLine, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OneTimeLine,
-    ::testing::Values(OneTimeCase{"AutoOpen>[S本]~[FORMAT-B=2024-04-27 14:05]", {2024, 4, 27, 14, 5}},
-                      OneTimeCase{"AutoOpen>[S本]~[FORMAT-B=2024-4-7 9:5]", {2024, 4, 7, 9, 5}},
-                      OneTimeCase{"AutoOpen>[S本]~[FORMAT-B=2024-04-27  \t14:05]\r\n",
-                                  {2024, 4, 27, 14, 5}},
-                      OneTimeCase{"AutoOpen>[S本]~[FORMAT-B=2024-02-29 00:00]", {2024, 2, 29, 0, 0}},
-                      OneTimeCase{"AutoOpen>[S本]~[FORMAT-B=2000-02-29 23:59]", {2000, 2, 29, 23, 59}},
-                      OneTimeCase{"AutoOpen>[S本]~[FORMAT-B=0001-01-01 00:00]", {1, 1, 1, 0, 0}}));
+    ::testing::Values(
+        OneTimeCase{"AutoOpen>[S本]~[FORMAT-B=2024-04-27 14:05]", {2024, 4, 27, 14, 5}},
+        OneTimeCase{"AutoOpen>[S本]~[FORMAT-B=2024-4-7 9:5]", {2024, 4, 7, 9, 5}},
+        OneTimeCase{"AutoOpen>[S本]~[FORMAT-B=2024-04-27  \t14:05]\r\n", {2024, 4, 27, 14, 5}},
+        OneTimeCase{"AutoOpen>[S本]~[FORMAT-B=2024-02-29 00:00]", {2024, 2, 29, 0, 0}},
+        OneTimeCase{"AutoOpen>[S本]~[FORMAT-B=2000-02-29 23:59]", {2000, 2, 29, 23, 59}},
+        OneTimeCase{"AutoOpen>[S本]~[FORMAT-B=0001-01-01 00:00]", {1, 1, 1, 0, 0}}));
 
 // Lines of the schedule form whose one-time value is no date and time: each is left
 // out with a console line, never a task with a made-up date.
@@ -109,24 +108,19 @@ TEST_P(InvalidOneTimeValue, IsSkippedAndReported) {
   EXPECT_TRUE(parsed.invalid_one_time_value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InvalidOneTimeValue,
-                         ::testing::Values("AutoOpen>[S本]~[FORMAT-B=2024-02-30 10:00]",
-                                           "AutoOpen>[S本]~[FORMAT-B=2023-02-29 10:00]",
-                                           "AutoOpen>[S本]~[FORMAT-B=1900-02-29 10:00]",
-                                           "AutoOpen>[S本]~[FORMAT-B=2024-13-01 10:00]",
-                                           "AutoOpen>[S本]~[FORMAT-B=2024-00-01 10:00]",
-                                           "AutoOpen>[S本]~[FORMAT-B=2024-04-27 24:00]",
-                                           "AutoOpen>[S本]~[FORMAT-B=2024-04-27 14:60]",
-                                           "AutoOpen>[S本]~[FORMAT-B=0000-01-01 00:00]",
-                                           "AutoOpen>[S本]~[FORMAT-B=2024-04-27 14:05:00]",
-                                           "AutoOpen>[S本]~[FORMAT-B=2024-04-27T14:05]",
-                                           "AutoOpen>[S本]~[FORMAT-B=2024-04-27 14:05 ]",
-                                           "AutoOpen>[S本]~[FORMAT-B= 2024-04-27 14:05]",
-                                           "AutoOpen>[S本]~[FORMAT-B=24-04-27 14:05]",
-                                           "AutoOpen>[S本]~[FORMAT-B=12024-04-27 14:05]",
-                                           "AutoOpen>[S本]~[FORMAT-B=2024-004-27 14:05]",
-                                           "AutoOpen>[S本]~[FORMAT-B=abcd-ef-gh ij:kl]",
-                                           "AutoOpen>[S本]~[FORMAT-B=]"));
+INSTANTIATE_TEST_SUITE_P(
+    Table, InvalidOneTimeValue,
+    ::testing::Values(
+        "AutoOpen>[S本]~[FORMAT-B=2024-02-30 10:00]", "AutoOpen>[S本]~[FORMAT-B=2023-02-29 10:00]",
+        "AutoOpen>[S本]~[FORMAT-B=1900-02-29 10:00]", "AutoOpen>[S本]~[FORMAT-B=2024-13-01 10:00]",
+        "AutoOpen>[S本]~[FORMAT-B=2024-00-01 10:00]", "AutoOpen>[S本]~[FORMAT-B=2024-04-27 24:00]",
+        "AutoOpen>[S本]~[FORMAT-B=2024-04-27 14:60]", "AutoOpen>[S本]~[FORMAT-B=0000-01-01 00:00]",
+        "AutoOpen>[S本]~[FORMAT-B=2024-04-27 14:05:00]",
+        "AutoOpen>[S本]~[FORMAT-B=2024-04-27T14:05]", "AutoOpen>[S本]~[FORMAT-B=2024-04-27 14:05 ]",
+        "AutoOpen>[S本]~[FORMAT-B= 2024-04-27 14:05]", "AutoOpen>[S本]~[FORMAT-B=24-04-27 14:05]",
+        "AutoOpen>[S本]~[FORMAT-B=12024-04-27 14:05]",
+        "AutoOpen>[S本]~[FORMAT-B=2024-004-27 14:05]", "AutoOpen>[S本]~[FORMAT-B=abcd-ef-gh ij:kl]",
+        "AutoOpen>[S本]~[FORMAT-B=]"));
 
 class NotAScheduleLine : public ::testing::TestWithParam<const char*> {};
 
@@ -148,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NotAScheduleLine,
                                            "x AutoOpen>[S本]~[FORMAT-A=Week:7Hour:14Min:5]",
                                            // A line feed inside is no part of a line.
                                            "AutoOpen>[S\n本]~[FORMAT-A=Week:7Hour:14Min:5]",
-                                           "AutoOpen>[S本]~[FORMAT-A=Week:7\n]", "AutoOpen",
-                                           ""));
+                                           "AutoOpen>[S本]~[FORMAT-A=Week:7\n]", "AutoOpen", ""));
 
 TEST(ReadTasks, KeepsListOrderAndDuplicatesAndReportsOnlyBadDates) {
   const std::vector<std::string> list = {
@@ -194,7 +187,8 @@ TEST(FormatLine, WeeklyNumbersAreWrittenAsTyped) {
 TEST(FormatLine, EarlyYearsKeepFourDigitsSoTheLineReadsBack) {
   const LocalDateTime at{999, 1, 2, 3, 4};
   EXPECT_EQ(format_one_time_value(at), "FORMAT-B=0999-01-02 03:04");
-  const auto task = parse_auto_open_line(format_schedule_line("S本", format_one_time_value(at))).task;
+  const auto task =
+      parse_auto_open_line(format_schedule_line("S本", format_one_time_value(at))).task;
   ASSERT_TRUE(task);
   EXPECT_EQ(task->datetime, at);
 }
@@ -216,21 +210,16 @@ TEST_P(MakeLocalDatetime, AcceptsOnlyCalendarValues) {
   EXPECT_EQ(make_local_datetime(c.year, c.month, c.day, c.hour, c.minute).has_value(), c.valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MakeLocalDatetime,
-                         ::testing::Values(DateCase{2024, 4, 27, 14, 5, true},
-                                           DateCase{2024, 2, 29, 0, 0, true},
-                                           DateCase{2023, 2, 29, 0, 0, false},
-                                           DateCase{2024, 2, 30, 10, 0, false},
-                                           DateCase{2024, 4, 31, 10, 0, false},
-                                           DateCase{2024, 12, 31, 23, 59, true},
-                                           DateCase{2024, 13, 1, 0, 0, false},
-                                           DateCase{2024, 1, 1, 24, 0, false},
-                                           DateCase{2024, 1, 1, 0, 60, false},
-                                           DateCase{2024, 1, 1, -1, 0, false},
-                                           DateCase{0, 1, 1, 0, 0, false},
-                                           DateCase{9999, 12, 31, 23, 59, true},
-                                           DateCase{10000, 1, 1, 0, 0, false},
-                                           DateCase{4294967297LL, 1, 1, 0, 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, MakeLocalDatetime,
+    ::testing::Values(DateCase{2024, 4, 27, 14, 5, true}, DateCase{2024, 2, 29, 0, 0, true},
+                      DateCase{2023, 2, 29, 0, 0, false}, DateCase{2024, 2, 30, 10, 0, false},
+                      DateCase{2024, 4, 31, 10, 0, false}, DateCase{2024, 12, 31, 23, 59, true},
+                      DateCase{2024, 13, 1, 0, 0, false}, DateCase{2024, 1, 1, 24, 0, false},
+                      DateCase{2024, 1, 1, 0, 60, false}, DateCase{2024, 1, 1, -1, 0, false},
+                      DateCase{0, 1, 1, 0, 0, false}, DateCase{9999, 12, 31, 23, 59, true},
+                      DateCase{10000, 1, 1, 0, 0, false},
+                      DateCase{4294967297LL, 1, 1, 0, 0, false}));
 
 }  // namespace
 }  // namespace tv::schedule

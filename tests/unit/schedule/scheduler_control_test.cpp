@@ -52,7 +52,8 @@ class Log {
 // The new run's thread begins on its own time, after the restart has returned.
 template <class Predicate>
 void wait_until(Predicate done) {
-  while (!done()) std::this_thread::sleep_for(1ms);
+  while (!done())
+    std::this_thread::sleep_for(1ms);
 }
 
 // Counts the runs alive at once; a second run beside the first is a fault.
@@ -102,7 +103,8 @@ TEST(SchedulerControl, RestartDuringAnOpeningReturnsAfterTheOldRunEnded) {
     control.restart();
     log.add("restart returned");
   });
-  while (!control.stop_event().is_set()) std::this_thread::yield();
+  while (!control.stop_event().is_set())
+    std::this_thread::yield();
   // A restart that did not wait for the old run would be back by now.
   EXPECT_EQ(restart.wait_for(50ms), std::future_status::timeout);
   release_opening.set_value();
@@ -116,8 +118,8 @@ TEST(SchedulerControl, RestartDuringAnOpeningReturnsAfterTheOldRunEnded) {
   EXPECT_EQ(runs.most, 1);
   EXPECT_THAT(world.clock.sleeps(), Contains(kRestartGrace));
   // The old run finished its pass: the notice was closed after the opening.
-  EXPECT_THAT(world.events(), ::testing::ElementsAre("notice S本", "open S本 /books/s @14:05:00",
-                                                     "close"));
+  EXPECT_THAT(world.events(),
+              ::testing::ElementsAre("notice S本", "open S本 /books/s @14:05:00", "close"));
 }
 
 TEST(SchedulerControl, TwoRestartsRunOneAfterTheOther) {

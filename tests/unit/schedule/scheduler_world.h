@@ -77,7 +77,8 @@ class SchedulerWorld {
     std::lock_guard lock(mutex_);
     std::vector<std::string> lines;
     std::istringstream in(console_.str());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line);
     return lines;
   }
   int list_reads() const {

@@ -37,7 +37,8 @@ TEST(StopEvent, SetFromAnotherThreadWakesTheWaiter) {
 TEST(LocalClock, PauseEndsWhenStopped) {
   LocalClock clock;
   StopEvent stop;
-  auto pause = std::async(std::launch::async, [&] { return clock.sleep_until_or_stopped(stop, 1h); });
+  auto pause =
+      std::async(std::launch::async, [&] { return clock.sleep_until_or_stopped(stop, 1h); });
   stop.set();
   EXPECT_TRUE(pause.get());
   EXPECT_FALSE([&] {
