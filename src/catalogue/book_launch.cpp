@@ -3,7 +3,6 @@
 #include <iostream>
 #include <vector>
 
-#include "platform/command_line.h"
 #include "platform/process.h"
 #include "tk/dialogs.h"
 #include "tk/gui_thread.h"
@@ -13,8 +12,7 @@ namespace tv::catalogue {
 
 bool execute_book(tk::Interp& interp, const std::string& window, const std::string& exec_path) {
   std::cout << "[OpenBook]Exec info : " << exec_path << std::endl;
-  const platform::StartResult started =
-      platform::start_detached(platform::split_windows_command_line(exec_path));
+  const platform::StartResult started = platform::start_command_line(exec_path);
   if (started.started) return true;
   const std::string message = "指定的電子書/程式無法打開，錯誤代碼:\n" + started.error_text +
                               "\n執行檔案路徑: " + exec_path;

@@ -9,8 +9,9 @@
 
 namespace tv::catalogue {
 
-// The book list's launcher: `exec_path` is a whole command line, split by the Windows
-// rules (never by a shell). Prints "[OpenBook]Exec info : ..."; on failure the console
+// The book list's launcher: `exec_path` is a whole command line, taken as the Windows
+// process start takes it (never by a shell): an unquoted program path may hold
+// blanks. Prints "[OpenBook]Exec info : ..."; on failure the console
 // line and the box, owned by `window`. GUI thread only. Tells whether it started.
 bool execute_book(tk::Interp& interp, const std::string& window, const std::string& exec_path);
 
