@@ -161,7 +161,7 @@ void OpenBook::show_selected() {
 void OpenBook::do_open_book() {
   tk::Interp& tcl = window.interp();
   if (no_book_available) {
-    tk::show_error(tcl, "錯誤", "無可用電子書。");
+    tk::show_error(tcl, "錯誤", "無可用電子書。", window.path());
     tk::focus_window(tcl, window.path());
     return;
   }
@@ -172,14 +172,25 @@ void OpenBook::do_open_book() {
 }
 
 void OpenBook::start_open_book() {
-  orb_message_with_timeout(window.interp(), "正在打開電子書...", "準備中", "info", 800);
+  orb_message_with_timeout(window.interp(), "正在打開電子書...", "準備中", "info", 800,
+                           window.path());
   // The map may have lost the name while the notice was up.
   if (!selected_book_name) return;
   const std::optional<std::string> exec_path = books_dict.exec_path(*selected_book_name);
   if (exec_path) execute_book(*exec_path);
 }
 
-void OpenBook::safe_close() { window.interp().call({"wm", "withdraw", window.path()}); }
+void OpenBook::safe_close() {
+  tk::Interp& tcl = window.interp();
+  // A box of this window stands above it and is withdrawn with it: closing the window
+  // under its own modal box would hide the box while it still holds the grab.
+  const std::string grab = tcl.call({"grab", "current", window.path()}).str();
+  if (!grab.empty() && tcl.widget_exists(grab)) {
+    const std::string box = tcl.call({"winfo", "toplevel", grab}).str();
+    if (tcl.call({"wm", "transient", box}).str() == window.path()) return;
+  }
+  tcl.call({"wm", "withdraw", window.path()});
+}
 
 void OpenBook::execute_book(const std::string& exec_path) {
   catalogue::execute_book(window.interp(), window.path(), exec_path);

@@ -36,7 +36,8 @@ class OpenBook {
   void do_open_book();
   // The short notice, then the start of `selected_book_name`'s executable.
   void start_open_book();
-  // The close button: hides the window, keeping everything in it.
+  // The close button: hides the window, keeping everything in it. Refused while a
+  // modal box of this window is open, as for any other click outside that box.
   void safe_close();
 
   // Starts `exec_path` as a whole command line, without waiting; a failure is

@@ -217,6 +217,10 @@ TEST_F(Launch, ExecuteBookReportsAFailedStartOnTheConsoleAndInABox) {
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "錯誤");
     EXPECT_EQ(boxes.seen()[0].message, message);
+    // Above the list window that asked, not behind it.
+    EXPECT_EQ(boxes.seen()[0].transient_for, book_window().window.path());
+    EXPECT_TRUE(stands_above(boxes.seen()[0].stack_order, boxes.seen()[0].path,
+                             book_window().window.path()));
     EXPECT_EQ(console, "[OpenBook]Exec info : " + c.text + "\n[err] OpenBook>" + message + "\n");
     EXPECT_TRUE(pump_until(
         [&] { return tcl().call({"focus"}).str() == book_window().window.path(); }, 2000));
@@ -244,6 +248,30 @@ TEST_F(Launch, NeitherLauncherWaitsForTheBookNorKeepsItAsItsChild) {
     left_running_ = 0;
     ASSERT_TRUE(pump_until([&] { return processes_of(spaced_program_).empty(); }));
   }
+}
+
+TEST_F(Launch, TheOlderListWindowShowsItsFailureAboveItselfThenFocusesIt) {
+  write_config("Add>{乙}~{" + (folder() / "missing book").string() + "}\r\n");
+  tomevault->load_config();
+  tomevault->open_book_window();
+  std::string top, list, button;
+  for (const std::string& path : window_tree()) {
+    if (path.find("open_book_window") == std::string::npos) continue;
+    const std::string kind = tcl().call({"winfo", "class", path}).str();
+    if (kind == "Toplevel") top = path;
+    if (kind == "Listbox") list = path;
+    if (kind == "Button") button = path;
+  }
+  ASSERT_TRUE(pump_until([&] { return tcl().call({"winfo", "viewable", top}).to_bool(); }));
+  BoxAnswerer boxes;
+  tcl().call({list, "selection", "set", 0});
+  tcl().call({button, "invoke"});
+  ASSERT_TRUE(pump_until([&] { return !boxes.seen().empty(); }));
+  EXPECT_EQ(boxes.seen()[0].message,
+            "無法開啟電子書 乙 \n 未知錯誤: " + std::string(std::strerror(ENOENT)));
+  EXPECT_EQ(boxes.seen()[0].transient_for, top);
+  EXPECT_EQ(boxes.seen()[0].stack_order.back(), boxes.seen()[0].path);
+  EXPECT_TRUE(pump_until([&] { return tcl().call({"focus"}).str() == top; }));
 }
 
 TEST_F(Launch, TheOlderListWindowStartsTheSelectedBookAsAProgram) {
