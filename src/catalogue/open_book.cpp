@@ -113,6 +113,7 @@ void OpenBook::build_widgets() {
   pack(tcl, btn, {"-anchor", "center"});
 
   // Made once and attached at each opening, so reopening adds no command.
+  show_window_command_ = window.command([this] { bring_forward(); });
   show_selected_command_ = listbox.command([this] { show_selected(); });
   do_open_book_command_ = btn.command([this] { do_open_book(); });
 }
@@ -123,7 +124,7 @@ void OpenBook::open_book_main_window() {
   // reload that fails still leaves the window visible. One pending timer is enough.
   if (!pending_deiconify_.empty()) tcl.call({"after", "cancel", pending_deiconify_});
   pending_deiconify_ =
-      tcl.call({"after", 0, Obj(std::vector<Obj>{"wm", "deiconify", window.path()})}).str();
+      tcl.call({"after", 0, Obj(std::vector<Obj>{Obj(show_window_command_)})}).str();
   host_.reload_catalogue(window.path());
   now_selected_message.configure({"-text", kNotSelected});
   length_of_books_info.configure({"-text", count_text(books_dict.size())});
@@ -141,6 +142,16 @@ void OpenBook::open_book_main_window() {
   tcl.call({"bind", listbox.path(), "<<ListboxSelect>>",
             Obj(std::vector<Obj>{Obj(show_selected_command_)})});
   btn.configure({"-command", do_open_book_command_});
+}
+
+void OpenBook::bring_forward() {
+  tk::Interp& tcl = window.interp();
+  pending_deiconify_.clear();
+  // Showing a window that is shown already does not lift it on X11: a second press
+  // of the main window's button must still bring it out from behind other windows.
+  tcl.call({"wm", "deiconify", window.path()});
+  tcl.call({"raise", window.path()});
+  tk::focus_window(tcl, window.path());
 }
 
 std::optional<std::string> OpenBook::selected_row_name() const {

@@ -204,6 +204,18 @@ TEST_F(OpenBookWindow, TheButtonStartsTheSelectedBookAfterTheNotice) {
       stands_above(boxes.seen()[0].stack_order, boxes.seen()[0].path, book().window.path()));
 }
 
+TEST_F(OpenBookWindow, ASecondPressOfTheMainButtonBringsTheWindowToTheFront) {
+  open_on(book_line("A", "/a"));
+  ASSERT_TRUE(pump_until([&] { return viewable(book().window.path()); }));
+  // The main window is raised over it, as a click on the main window does.
+  tcl().call({"raise", "."});
+  tcl().call({"focus", "-force", "."});
+  ASSERT_TRUE(pump_until([&] { return stands_above(stack_order(), ".", book().window.path()); }));
+  tomevault->main_window().btn_list()[0].invoke();
+  EXPECT_TRUE(pump_until([&] { return stands_above(stack_order(), book().window.path(), "."); }));
+  EXPECT_TRUE(pump_until([&] { return tcl().call({"focus"}).str() == book().window.path(); }));
+}
+
 TEST_F(OpenBookWindow, TheButtonWithNoRowSelectedDoesNothing) {
   RecordedArgs& args = record();
   open_on(book_line("A", recording("a")));
