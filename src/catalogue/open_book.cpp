@@ -113,6 +113,7 @@ void OpenBook::build_widgets() {
   pack(tcl, btn, {"-anchor", "center"});
 
   // Made once and attached at each opening, so reopening adds no command.
+  show_window_command_ = window.command([this] { bring_forward(); });
   show_selected_command_ = listbox.command([this] { show_selected(); });
   do_open_book_command_ = btn.command([this] { do_open_book(); });
 }
@@ -123,7 +124,7 @@ void OpenBook::open_book_main_window() {
   // reload that fails still leaves the window visible. One pending timer is enough.
   if (!pending_deiconify_.empty()) tcl.call({"after", "cancel", pending_deiconify_});
   pending_deiconify_ =
-      tcl.call({"after", 0, Obj(std::vector<Obj>{"wm", "deiconify", window.path()})}).str();
+      tcl.call({"after", 0, Obj(std::vector<Obj>{Obj(show_window_command_)})}).str();
   host_.reload_catalogue(window.path());
   now_selected_message.configure({"-text", kNotSelected});
   length_of_books_info.configure({"-text", count_text(books_dict.size())});
@@ -141,6 +142,16 @@ void OpenBook::open_book_main_window() {
   tcl.call({"bind", listbox.path(), "<<ListboxSelect>>",
             Obj(std::vector<Obj>{Obj(show_selected_command_)})});
   btn.configure({"-command", do_open_book_command_});
+}
+
+void OpenBook::bring_forward() {
+  tk::Interp& tcl = window.interp();
+  pending_deiconify_.clear();
+  // Showing a window that is shown already does not lift it on X11: a second press
+  // of the main window's button must still bring it out from behind other windows.
+  tcl.call({"wm", "deiconify", window.path()});
+  tcl.call({"raise", window.path()});
+  tk::focus_window(tcl, window.path());
 }
 
 std::optional<std::string> OpenBook::selected_row_name() const {
@@ -161,7 +172,7 @@ void OpenBook::show_selected() {
 void OpenBook::do_open_book() {
   tk::Interp& tcl = window.interp();
   if (no_book_available) {
-    tk::show_error(tcl, "錯誤", "無可用電子書。");
+    tk::show_error(tcl, "錯誤", "無可用電子書。", window.path());
     tk::focus_window(tcl, window.path());
     return;
   }
@@ -172,14 +183,25 @@ void OpenBook::do_open_book() {
 }
 
 void OpenBook::start_open_book() {
-  orb_message_with_timeout(window.interp(), "正在打開電子書...", "準備中", "info", 800);
+  orb_message_with_timeout(window.interp(), "正在打開電子書...", "準備中", "info", 800,
+                           window.path());
   // The map may have lost the name while the notice was up.
   if (!selected_book_name) return;
   const std::optional<std::string> exec_path = books_dict.exec_path(*selected_book_name);
   if (exec_path) execute_book(*exec_path);
 }
 
-void OpenBook::safe_close() { window.interp().call({"wm", "withdraw", window.path()}); }
+void OpenBook::safe_close() {
+  tk::Interp& tcl = window.interp();
+  // A box of this window stands above it and is withdrawn with it: closing the window
+  // under its own modal box would hide the box while it still holds the grab.
+  const std::string grab = tcl.call({"grab", "current", window.path()}).str();
+  if (!grab.empty() && tcl.widget_exists(grab)) {
+    const std::string box = tcl.call({"winfo", "toplevel", grab}).str();
+    if (tcl.call({"wm", "transient", box}).str() == window.path()) return;
+  }
+  tcl.call({"wm", "withdraw", window.path()});
+}
 
 void OpenBook::execute_book(const std::string& exec_path) {
   catalogue::execute_book(window.interp(), window.path(), exec_path);

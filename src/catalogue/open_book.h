@@ -27,8 +27,9 @@ class OpenBook {
   OpenBook(const OpenBook&) = delete;
   OpenBook& operator=(const OpenBook&) = delete;
 
-  // Shows the window (from a 0 ms timer, so it appears with the content built here),
-  // reloads config.ini without a box and rebuilds the labels and rows.
+  // Shows the window in front with the focus (from a 0 ms timer, so it appears with
+  // the content built here), reloads config.ini without a box and rebuilds the labels
+  // and rows.
   void open_book_main_window();
   // The list's selection changed: shows the selected name in the selection label.
   void show_selected();
@@ -36,7 +37,8 @@ class OpenBook {
   void do_open_book();
   // The short notice, then the start of `selected_book_name`'s executable.
   void start_open_book();
-  // The close button: hides the window, keeping everything in it.
+  // The close button: hides the window, keeping everything in it. Refused while a
+  // modal box of this window is open, as for any other click outside that box.
   void safe_close();
 
   // Starts `exec_path` as a whole command line, without waiting; a failure is
@@ -66,6 +68,8 @@ class OpenBook {
 
  private:
   void build_widgets();
+  // The opening's timer: shows the window, lifts it above the others and focuses it.
+  void bring_forward();
 
   OpenBookHost& host_;
   // The name on the one selected row, if exactly one row is selected and its name is
@@ -73,6 +77,7 @@ class OpenBook {
   // changed since the rows were built, and a press must start the book it shows.
   std::optional<std::string> selected_row_name() const;
 
+  std::string show_window_command_;
   std::string show_selected_command_;
   std::string do_open_book_command_;
   std::string pending_deiconify_;  // id of the 0 ms timer of the latest opening

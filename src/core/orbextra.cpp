@@ -102,6 +102,20 @@ void build_box(tk::Interp& tcl, const std::string& box, const std::string& title
 // Centred on the screen, like Tk's box whose owner is not on screen.
 void show_box(tk::Interp& tcl, const std::string& box) { tcl.call({"::tk::PlaceWindow", box}); }
 
+// As Tk's box with a parent on the screen: kept above it and centred over it. A
+// window manager stacks a box that belongs to a hidden toplevel wherever it likes,
+// often behind the window the user is looking at.
+void show_box_over(tk::Interp& tcl, const std::string& box, const std::string& owner) {
+  if (owner.empty() || !tcl.widget_exists(owner) ||
+      !tcl.call({"winfo", "viewable", owner}).to_bool()) {
+    show_box(tcl, box);
+    return;
+  }
+  const std::string top = tcl.call({"winfo", "toplevel", owner}).str();
+  tcl.call({"wm", "transient", box, top});
+  tcl.call({"::tk::PlaceWindow", box, "widget", top});
+}
+
 struct FocusAndGrab {
   std::string focus;
   std::string grab;
@@ -152,7 +166,7 @@ void wait_for_box(tk::Interp& tcl, const std::string& box) {
 }
 
 void show_and_wait(tk::Interp& tcl, const std::string& message, const std::string& title,
-                   const std::string& type, const OrbTimeout& timeout) {
+                   const std::string& type, const OrbTimeout& timeout, const std::string& owner) {
   // The hidden root of this call. Failing to make or hide it is the caller's problem;
   // a half-made one is not left behind.
   const tk::Widget root = tk::Widget::create(tcl, "toplevel", ".", {}, "orbroot");
@@ -174,7 +188,7 @@ void show_and_wait(tk::Interp& tcl, const std::string& message, const std::strin
     if (const char* icon = icon_image(type)) {
       const std::string box = root.path() + "." + kBoxName;
       build_box(tcl, box, title, message, icon);
-      show_box(tcl, box);
+      show_box_over(tcl, box, owner);
       wait_for_box(tcl, box);
     } else {
       print_unknown_usage(type);
@@ -279,8 +293,8 @@ void send(tk::Interp& tcl, const std::string dialog) {
 
 void orb_message_with_timeout(tk::Interp& interp, const std::string& message,
                               const std::string& title, const std::string& type,
-                              const OrbTimeout& timeout) {
-  tk::post_and_wait([&] { show_and_wait(interp, message, title, type, timeout); });
+                              const OrbTimeout& timeout, const std::string& owner) {
+  tk::post_and_wait([&] { show_and_wait(interp, message, title, type, timeout, owner); });
 }
 
 void orb_message_with_timeout_no_wait(tk::Interp& interp, const std::string& message,

@@ -18,7 +18,9 @@ using OrbTimeout = std::variant<int, std::string>;
 // `title` and `message`, and returns when it has closed: when the user pressed its
 // button or closed it, or when `timeout` ran out. While it waits the event loop keeps
 // running. The box belongs to a hidden toplevel made for this call alone, never to the
-// main window, and the call leaves no window or timer behind.
+// main window, and the call leaves no window or timer behind. Given an `owner` on the
+// screen, the box stands above that window and is centred over it, as a box of the
+// window that asked; without one it is centred on the screen.
 // Any other type prints "[orb]Unknown usage..." and shows nothing; a failure while the
 // box is prepared or shown prints "[orb]Exception: ..." and is not passed on. Only a
 // failure to make, hide or take down the hidden toplevel reaches the caller (as
@@ -26,7 +28,7 @@ using OrbTimeout = std::variant<int, std::string>;
 // there (tk::GuiThreadClosed when the GUI thread no longer takes work).
 void orb_message_with_timeout(tk::Interp& interp, const std::string& message,
                               const std::string& title, const std::string& type = "info",
-                              const OrbTimeout& timeout = 2500);
+                              const OrbTimeout& timeout = 2500, const std::string& owner = "");
 
 // The same box without the wait and without a root of its own: it is shown and the
 // call returns at once; the box closes itself after `timeout` or when the user closes

@@ -5,15 +5,18 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+std::size_t skip_blanks(std::string_view text, std::size_t i) {
+  while (i < text.size() && is_blank(text[i]))
+    ++i;
+  return i;
+}
+
 }  // namespace
 
 std::vector<std::string> split_windows_command_line(std::string_view text) {
-  std::vector<std::string> args;
-  std::size_t i = 0;
+  std::size_t i = skip_blanks(text, 0);
   const std::size_t n = text.size();
-  while (i < n && is_blank(text[i]))
-    ++i;
-  if (i >= n) return args;
+  if (i >= n) return {};
 
   // The program name: quotes group, backslashes are path separators, not escapes.
   std::string program;
@@ -26,11 +29,18 @@ std::vector<std::string> split_windows_command_line(std::string_view text) {
     }
     ++i;
   }
-  args.push_back(std::move(program));
+  std::vector<std::string> args{std::move(program)};
+  for (std::string& arg : split_windows_arguments(text.substr(i)))
+    args.push_back(std::move(arg));
+  return args;
+}
 
+std::vector<std::string> split_windows_arguments(std::string_view text) {
+  std::vector<std::string> args;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
   while (true) {
-    while (i < n && is_blank(text[i]))
-      ++i;
+    i = skip_blanks(text, i);
     if (i >= n) break;
     std::string arg;
     bool quoted = false;
@@ -68,6 +78,24 @@ std::vector<std::string> split_windows_command_line(std::string_view text) {
     args.push_back(std::move(arg));
   }
   return args;
+}
+
+std::vector<std::string> split_command_line_finding_program(
+    std::string_view text, const std::function<bool(const std::string&)>& names_program) {
+  const std::string_view line = text.substr(skip_blanks(text, 0));
+  if (line.empty() || line.front() == '"') return split_windows_command_line(text);
+  for (std::size_t end = 1; end <= line.size(); ++end) {
+    if (line[end - 1] == '"') break;
+    const bool word_ends = end == line.size() || is_blank(line[end]);
+    if (!word_ends || is_blank(line[end - 1])) continue;
+    std::string program(line.substr(0, end));
+    if (!names_program(program)) continue;
+    std::vector<std::string> args{std::move(program)};
+    for (std::string& arg : split_windows_arguments(line.substr(end)))
+      args.push_back(std::move(arg));
+    return args;
+  }
+  return split_windows_command_line(text);
 }
 
 }  // namespace tv::platform

@@ -3,6 +3,7 @@
 // It is split into an argument vector by the rules the Windows C runtime uses, so the
 // same text starts the same program with the same arguments on every platform, and
 // no shell ever sees it.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,5 +19,19 @@ namespace tv::platform {
 //   a quote are literal. Inside quotes, "" gives a literal quote. "" alone is an
 //   empty argument.
 std::vector<std::string> split_windows_command_line(std::string_view text);
+
+// The later words of the rules above, read from the start of `text`.
+std::vector<std::string> split_windows_arguments(std::string_view text);
+
+// The program of an unquoted command line may hold blanks, as the Windows process
+// start takes it ("C:\Program Files\x.exe -a"): the text up to each blank or tab, and
+// then the whole text, is tried, shortest first, and the first that `names_program`
+// accepts is the program; what follows it are its arguments by the rules above. A
+// path read from config.ini can never be quoted, so this is how one with blanks
+// starts at all. A quoted program, a prefix reaching a double quote, and a text of
+// which no prefix is accepted are split as split_windows_command_line does, so a
+// failing start reports its first word.
+std::vector<std::string> split_command_line_finding_program(
+    std::string_view text, const std::function<bool(const std::string&)>& names_program);
 
 }  // namespace tv::platform

@@ -46,6 +46,24 @@ class Launch : public ToolFolderTest {
 
   OpenBook& book_window() { return tomevault->book_list_window(); }
 
+  static std::string book_line(const std::string& name, const std::string& path) {
+    return "Add>{" + name + "}~{" + path + "}\r\n";
+  }
+  // Opens the list window on config.ini as it is now and waits until it is on screen.
+  void show_list_window() {
+    book_window().open_book_main_window();
+    ASSERT_TRUE(pump_until([&] {
+      return tcl().call({"winfo", "viewable", book_window().window.path()}).to_bool();
+    }));
+  }
+  // As a user does it: a click on the row, then the open button.
+  void press_open_on_row(int row) {
+    book_window().listbox("selection", "clear", 0, "end");
+    book_window().listbox("selection", "set", row);
+    tcl().call({"event", "generate", book_window().listbox.path(), "<<ListboxSelect>>"});
+    book_window().btn("invoke");
+  }
+
   // Runs open_book on a thread of its own, as the scheduler does, and waits for that
   // thread only: the GUI thread runs no event meanwhile, so a launcher that waited
   // for the GUI thread would never return.
@@ -93,11 +111,50 @@ TEST_F(Launch, ExecuteBookPassesTheWordsAfterTheProgramAsArguments) {
   EXPECT_THAT(boxes.seen(), IsEmpty());
 }
 
-TEST_F(Launch, ExecuteBookTakesAQuotedProgramPathWithSpaces) {
-  book_window().execute_book("\"" + spaced_program_.string() + "\" x");
-  const auto args = recorded_->wait();
-  ASSERT_TRUE(args.has_value());
-  EXPECT_THAT(*args, ElementsAre("x"));
+TEST_F(Launch, ABookLineWhosePathHoldsBlanksStartsFromTheListWindow) {
+  // config.ini drops double quotes, so such a path only ever arrives unquoted.
+  const fs::path one_blank = copy_record_args(folder() / "My Books", "reader");
+  const fs::path two_blanks = copy_record_args(folder() / "My Books", "the reader");
+  struct Case {
+    std::string path;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {one_blank.string(), {}},
+      {two_blanks.string(), {}},
+      {two_blanks.string() + " -a b\\c", {"-a", "b\\c"}},
+      {one_blank.string() + " x", {"x"}},
+  };
+  std::string lines;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    lines += book_line("書" + std::to_string(i), cases[i].path);
+  write_config(lines);
+  show_list_window();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].path);
+    fs::remove(folder() / "args.txt");
+    BoxAnswerer boxes;
+    press_open_on_row(static_cast<int>(i));
+    const auto args = recorded_->wait();
+    ASSERT_TRUE(args.has_value()) << ::testing::PrintToString(boxes.messages());
+    EXPECT_EQ(*args, cases[i].args);
+    EXPECT_THAT(boxes.messages(), ElementsAre("正在打開電子書..."));
+  }
+}
+
+TEST_F(Launch, ABookStartedFromTheListWindowInheritsNoSignalStateAndNoDescriptor) {
+  // The tool's Tcl ignores SIGPIPE; a parent may leave a descriptor open to the tool.
+  int leaked[2];
+  ASSERT_EQ(pipe(leaked), 0);
+  write_config(book_line("報告", REPORT_INHERITED_PATH));
+  show_list_window();
+  BoxAnswerer boxes;
+  press_open_on_row(0);
+  const auto found = recorded_->wait();
+  close(leaked[0]);
+  close(leaked[1]);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_THAT(*found, IsEmpty());
 }
 
 TEST_F(Launch, OpenBookTakesThePathWithSpacesAsTheProgramWithNoArguments) {
@@ -160,6 +217,10 @@ TEST_F(Launch, ExecuteBookReportsAFailedStartOnTheConsoleAndInABox) {
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "錯誤");
     EXPECT_EQ(boxes.seen()[0].message, message);
+    // Above the list window that asked, not behind it.
+    EXPECT_EQ(boxes.seen()[0].transient_for, book_window().window.path());
+    EXPECT_TRUE(stands_above(boxes.seen()[0].stack_order, boxes.seen()[0].path,
+                             book_window().window.path()));
     EXPECT_EQ(console, "[OpenBook]Exec info : " + c.text + "\n[err] OpenBook>" + message + "\n");
     EXPECT_TRUE(pump_until(
         [&] { return tcl().call({"focus"}).str() == book_window().window.path(); }, 2000));
@@ -169,11 +230,12 @@ TEST_F(Launch, ExecuteBookReportsAFailedStartOnTheConsoleAndInABox) {
 TEST_F(Launch, NeitherLauncherWaitsForTheBookNorKeepsItAsItsChild) {
   setenv("RECORD_ARGS_SLEEP", "5", 1);
   const std::function<void()> launchers[] = {
-      [&] { book_window().execute_book("\"" + spaced_program_.string() + "\""); },
+      [&] { book_window().execute_book(spaced_program_.string()); },
       [&] { open_book_from_scheduler(".", "書", spaced_program_.string()); },
   };
   for (const auto& launch : launchers) {
     fs::remove(folder() / "args.txt");
+    BoxAnswerer boxes;  // a failed start answers its box and fails below
     launch();
     // Back here while the child sleeps: once it has written its arguments it is
     // still running for seconds.
@@ -186,6 +248,30 @@ TEST_F(Launch, NeitherLauncherWaitsForTheBookNorKeepsItAsItsChild) {
     left_running_ = 0;
     ASSERT_TRUE(pump_until([&] { return processes_of(spaced_program_).empty(); }));
   }
+}
+
+TEST_F(Launch, TheOlderListWindowShowsItsFailureAboveItselfThenFocusesIt) {
+  write_config("Add>{乙}~{" + (folder() / "missing book").string() + "}\r\n");
+  tomevault->load_config();
+  tomevault->open_book_window();
+  std::string top, list, button;
+  for (const std::string& path : window_tree()) {
+    if (path.find("open_book_window") == std::string::npos) continue;
+    const std::string kind = tcl().call({"winfo", "class", path}).str();
+    if (kind == "Toplevel") top = path;
+    if (kind == "Listbox") list = path;
+    if (kind == "Button") button = path;
+  }
+  ASSERT_TRUE(pump_until([&] { return tcl().call({"winfo", "viewable", top}).to_bool(); }));
+  BoxAnswerer boxes;
+  tcl().call({list, "selection", "set", 0});
+  tcl().call({button, "invoke"});
+  ASSERT_TRUE(pump_until([&] { return !boxes.seen().empty(); }));
+  EXPECT_EQ(boxes.seen()[0].message,
+            "無法開啟電子書 乙 \n 未知錯誤: " + std::string(std::strerror(ENOENT)));
+  EXPECT_EQ(boxes.seen()[0].transient_for, top);
+  EXPECT_EQ(boxes.seen()[0].stack_order.back(), boxes.seen()[0].path);
+  EXPECT_TRUE(pump_until([&] { return tcl().call({"focus"}).str() == top; }));
 }
 
 TEST_F(Launch, TheOlderListWindowStartsTheSelectedBookAsAProgram) {

@@ -49,6 +49,15 @@ class OpenBookWindow : public ToolFolderTest {
     tcl().call({"event", "generate", book().listbox.path(), "<<ListboxSelect>>"});
   }
   void press_open() { book().btn("invoke"); }
+  bool viewable(const std::string& path) {
+    return tcl().widget_exists(path) && tcl().call({"winfo", "viewable", path}).to_bool();
+  }
+  std::vector<std::string> stack_order() {
+    std::vector<std::string> out;
+    for (const auto& top : tcl().call({"wm", "stackorder", "."}).elements())
+      out.push_back(top.str());
+    return out;
+  }
 
   RecordedArgs& record() {
     recorded_.emplace(folder() / "args.txt");
@@ -87,13 +96,50 @@ TEST_F(OpenBookWindow, FirstOpeningWithAnEmptyCatalogue) {
   select(0);
   EXPECT_EQ(selection_label(), "選擇框已關閉");
 
+  ASSERT_TRUE(pump_until([&] { return viewable(book().window.path()); }));
   BoxAnswerer boxes;
   press_open();
   ASSERT_EQ(boxes.seen().size(), 1u);
   EXPECT_EQ(boxes.seen()[0].title, "錯誤");
   EXPECT_EQ(boxes.seen()[0].message, "無可用電子書。");
+  // Above this window, not behind it: the window asked for it.
+  EXPECT_EQ(boxes.seen()[0].transient_for, book().window.path());
+  EXPECT_TRUE(
+      stands_above(boxes.seen()[0].stack_order, boxes.seen()[0].path, book().window.path()));
   EXPECT_TRUE(
       pump_until([&] { return tcl().call({"focus"}).str() == book().window.path(); }, 2000));
+}
+
+TEST_F(OpenBookWindow, TheWindowStaysWhileItsOwnBoxIsOpen) {
+  open_on("");
+  ASSERT_TRUE(pump_until([&] { return viewable(book().window.path()); }));
+  const std::string on_close =
+      tcl().call({"wm", "protocol", book().window.path(), "WM_DELETE_WINDOW"}).str();
+  // The box is withdrawn with the window it stands above: closing the window under
+  // it would leave an invisible box holding the grab.
+  bool both_shown = false;
+  tk::Interp& t = tcl();
+  const std::string close_then_look = t.create_command([&] {
+    t.call({on_close});
+    pump_for(50);
+    both_shown =
+        viewable(book().window.path()) && viewable(book().window.path() + ".__tk__messagebox");
+  });
+  const std::string when_box_is_up = t.create_command([&] {
+    if (viewable(book().window.path() + ".__tk__messagebox"))
+      t.call({close_then_look});
+    else
+      t.call({"after", 20, when_box_is_up});
+  });
+  t.call({"after", 20, when_box_is_up});
+  BoxAnswerer boxes({}, 500);
+  press_open();
+  EXPECT_TRUE(both_shown);
+  ASSERT_EQ(boxes.seen().size(), 1u);
+  t.call({on_close});  // once the box is answered the close button works again
+  EXPECT_EQ(state(), "withdrawn");
+  t.delete_command(when_box_is_up);
+  t.delete_command(close_then_look);
 }
 
 TEST_F(OpenBookWindow, ListsTheNamesInFileOrderOnceEachWithTheLaterPath) {
@@ -142,6 +188,7 @@ TEST_F(OpenBookWindow, AnOpeningAfterEveryBookWasDeletedListsOnlyTheNotice) {
 TEST_F(OpenBookWindow, TheButtonStartsTheSelectedBookAfterTheNotice) {
   RecordedArgs& args = record();
   open_on(book_line("A", recording("a")) + book_line("B", recording("b")));
+  ASSERT_TRUE(pump_until([&] { return viewable(book().window.path()); }));
   select(1);
   BoxAnswerer boxes;
   press_open();
@@ -152,6 +199,21 @@ TEST_F(OpenBookWindow, TheButtonStartsTheSelectedBookAfterTheNotice) {
   ASSERT_EQ(boxes.seen().size(), 1u);
   EXPECT_EQ(boxes.seen()[0].title, "準備中");
   EXPECT_EQ(boxes.seen()[0].message, "正在打開電子書...");
+  EXPECT_EQ(boxes.seen()[0].transient_for, book().window.path());
+  EXPECT_TRUE(
+      stands_above(boxes.seen()[0].stack_order, boxes.seen()[0].path, book().window.path()));
+}
+
+TEST_F(OpenBookWindow, ASecondPressOfTheMainButtonBringsTheWindowToTheFront) {
+  open_on(book_line("A", "/a"));
+  ASSERT_TRUE(pump_until([&] { return viewable(book().window.path()); }));
+  // The main window is raised over it, as a click on the main window does.
+  tcl().call({"raise", "."});
+  tcl().call({"focus", "-force", "."});
+  ASSERT_TRUE(pump_until([&] { return stands_above(stack_order(), ".", book().window.path()); }));
+  tomevault->main_window().btn_list()[0].invoke();
+  EXPECT_TRUE(pump_until([&] { return stands_above(stack_order(), book().window.path(), "."); }));
+  EXPECT_TRUE(pump_until([&] { return tcl().call({"focus"}).str() == book().window.path(); }));
 }
 
 TEST_F(OpenBookWindow, TheButtonWithNoRowSelectedDoesNothing) {

@@ -85,6 +85,9 @@ void BoxAnswerer::check() {
     seen.icon = interp().call({box + ".bitmap", "cget", "-image"}).str();
   } catch (const tk::TclError&) {
   }
+  seen.transient_for = interp().call({"wm", "transient", box}).str();
+  for (const auto& top : interp().call({"wm", "stackorder", "."}).elements())
+    seen.stack_order.push_back(top.str());
   std::string answer;
   if (!answers_.empty()) {
     answer = answers_.front();

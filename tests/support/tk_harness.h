@@ -31,6 +31,8 @@ struct SeenBox {
   std::string message;
   std::string icon;
   std::string pressed;
+  std::string transient_for;             // `wm transient` of the box: the window it stands above
+  std::vector<std::string> stack_order;  // the root's toplevels, lowest first, as it was pressed
 };
 
 // While alive, presses the button of every message box that appears: the next

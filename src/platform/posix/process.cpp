@@ -1,14 +1,23 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/command_line.h"
+#include "platform/posix/child_setup.h"
 
 extern char** environ;
 
@@ -17,10 +26,14 @@ namespace {
 
 StartResult failure(int error) { return {false, error, std::strerror(error)}; }
 
-// PATH lookup done before forking, so the child only calls async-signal-safe
-// functions between fork and exec.
-std::string resolve_program(const std::string& program) {
-  if (program.find('/') != std::string::npos) return program;
+bool is_file(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// The first executable file of that name on PATH. Done before forking, so the child
+// only calls async-signal-safe functions between fork and exec.
+std::optional<std::string> find_on_path(const std::string& program) {
   const char* path = std::getenv("PATH");
   const std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
   std::size_t start = 0;
@@ -32,13 +45,94 @@ std::string resolve_program(const std::string& program) {
     std::string candidate;
     candidate.reserve(dir.size() + 1 + program.size());
     candidate.append(dir).append("/").append(program);
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (access(candidate.c_str(), X_OK) == 0 && is_file(candidate)) return candidate;
     start = end + 1;
   }
-  return program;  // exec reports the failure
+  return std::nullopt;
+}
+
+std::string resolve_program(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  return find_on_path(program).value_or(program);  // exec reports the failure
+}
+
+bool names_program(const std::string& candidate) {
+  if (candidate.find('/') != std::string::npos) return is_file(candidate);
+  return find_on_path(candidate).has_value();
 }
 
 }  // namespace
+
+namespace posix {
+
+ChildSetup prepare_child_setup() {
+  ChildSetup setup{};
+  sigemptyset(&setup.empty_mask);
+  setup.default_action.sa_handler = SIG_DFL;
+  sigemptyset(&setup.default_action.sa_mask);
+  setup.default_action.sa_flags = 0;
+  // Only the last way out walks every number up to it; a huge limit is cut.
+  constexpr rlim_t kMostDescriptors = 1 << 20;
+  rlimit limit{};
+  setup.descriptor_limit = 1024;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0)
+    setup.descriptor_limit = static_cast<int>(std::min(limit.rlim_cur, kMostDescriptors));
+  return setup;
+}
+
+bool mark_close_on_exec_by_walk(int lowest) {
+  const int dir = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  // The kernel's record of one entry, as getdents64 fills it.
+  struct Entry {
+    std::uint64_t inode;
+    std::int64_t offset;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+  };
+  alignas(8) char buffer[2048];
+  bool read_all = true;
+  while (true) {
+    const long got = syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      read_all = false;
+      break;
+    }
+    for (long at = 0; at < got;) {
+      const Entry* entry = reinterpret_cast<const Entry*>(buffer + at);
+      at += entry->length;
+      int fd = 0;
+      bool digits = entry->name[0] != '\0';
+      for (const char* c = entry->name; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') {
+          digits = false;
+          break;
+        }
+        fd = fd * 10 + (*c - '0');
+      }
+      if (digits && fd >= lowest && fd != dir) fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  close(dir);
+  return read_all;
+}
+
+void reset_inherited_state(const ChildSetup& setup) {
+  // Dispositions first: a signal let through by the empty mask must not reach a
+  // handler of the tool's in this child.
+  for (int signal = 1; signal < NSIG; ++signal)
+    sigaction(signal, &setup.default_action, nullptr);  // fails harmlessly for KILL, STOP
+  sigprocmask(SIG_SETMASK, &setup.empty_mask, nullptr);
+  if (close_range(3, ~0u, CLOSE_RANGE_CLOEXEC) == 0) return;
+  if (mark_close_on_exec_by_walk(3)) return;
+  for (int fd = 3; fd < setup.descriptor_limit; ++fd)
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+}  // namespace posix
 
 StartResult start_detached(const std::vector<std::string>& argv) {
   if (argv.empty() || argv[0].empty()) return failure(ENOENT);
@@ -47,6 +141,7 @@ StartResult start_detached(const std::vector<std::string>& argv) {
   for (const auto& a : argv)
     args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  const posix::ChildSetup setup = posix::prepare_child_setup();
 
   // The grandchild writes exec's errno here; a closed pipe without data means it ran.
   int report[2];
@@ -72,6 +167,7 @@ StartResult start_detached(const std::vector<std::string>& argv) {
       _exit(1);
     }
     if (grandchild == 0) {
+      posix::reset_inherited_state(setup);
       execve(program.c_str(), args.data(), environ);
       int error = errno;
       (void)!write(report[1], &error, sizeof error);
@@ -92,6 +188,14 @@ StartResult start_detached(const std::vector<std::string>& argv) {
   close(report[0]);
   if (got == static_cast<ssize_t>(sizeof error)) return failure(error);
   return {true, 0, {}};
+}
+
+std::vector<std::string> command_line_argv(std::string_view text) {
+  return split_command_line_finding_program(text, names_program);
+}
+
+StartResult start_command_line(std::string_view text) {
+  return start_detached(command_line_argv(text));
 }
 
 }  // namespace tv::platform
