@@ -167,6 +167,13 @@ void build_filter_frame(const std::shared_ptr<QuickSearch>& q) {
         spec.hint);
     button.configure({"-command", button.command([q, command = spec.command] { command(*q); })});
     grid(tcl, button, {"-row", 3, "-column", spec.column, "-padx", 5, "-pady", 5, "-sticky", "ew"});
+    // The window's size is fixed, and with wider fonts than the layout was drawn for
+    // the frame gets less than it asks; the lists then give way, never the search
+    // button in the second column.
+    if (spec.column == 1) {
+      const long long width = tcl.call({"winfo", "reqwidth", button.path()}).to_int();
+      tcl.call({"grid", "columnconfigure", frame.path(), 1, "-minsize", width + 10});
+    }
   }
 
   const auto bind = [&](const char* sequence, void (*fn)(const QuickSearch&)) {

@@ -247,6 +247,16 @@ TEST_F(QuickSearch, TheMainWindowsButtonOpensItAfterTheFolderChooser) {
     EXPECT_THAT(tcl().call({"grid", "info", path}).str(), HasSubstr(b.column));
     EXPECT_THAT(tcl().call({"grid", "info", path}).str(), HasSubstr("-padx 5 -pady 5 -sticky ew"));
   }
+  // With fonts wider than the layout was drawn for, the lists give way, not the
+  // search button: it stays inside the fixed width.
+  pump_until([] { return !interp().do_one_event(false); }, 10000);
+  const std::string search = button(w, "開始搜索");
+  const auto rootx = [&](const std::string& p) {
+    return tcl().call({"winfo", "rootx", p}).to_int();
+  };
+  EXPECT_LE(rootx(search) + tcl().call({"winfo", "width", search}).to_int(), rootx(w) + 750);
+  EXPECT_GE(tcl().call({"winfo", "width", search}).to_int(),
+            tcl().call({"winfo", "reqwidth", search}).to_int());
 }
 
 TEST_F(QuickSearch, ACancelledChoiceGivesAnEmptyPathAndSearchesNothing) {
