@@ -93,7 +93,16 @@ class QuickSearch : public ToolFolderTest {
     const std::vector<std::string> before = toplevels_titled("快速搜索");
     FolderChooserAnswerer chooser({folder});
     tomevault->lightweight_search_window();
-    return new_window(before);
+    const std::string w = new_window(before);
+    // On the screen, as the user sees it, before anything else is done: the focus it
+    // asked for lands when it is mapped.
+    EXPECT_TRUE(pump_until(
+        [&] {
+          return !w.empty() && tcl().call({"winfo", "ismapped", w}).to_bool();
+        },
+        10000));
+    tcl().call({"update"});
+    return w;
   }
   std::string new_window(const std::vector<std::string>& before) {
     for (const std::string& w : toplevels_titled("快速搜索"))
@@ -133,24 +142,28 @@ class QuickSearch : public ToolFolderTest {
     return tcl().call({path, "cget", option}).str();
   }
 
-  // Types `name` into the entry and presses Return, as a user does.
+  // The keyboard focus is one for the whole display, and the GUI tests share one
+  // display in parallel: another test may hold it at any moment. So the focus
+  // changes come as the events Tk gets from the server when the focus moves, and the
+  // Return key, which Tk hands only to an application that holds the focus, runs the
+  // entry's own binding.
+  void focus_in(const std::string& path) {
+    tcl().call({"event", "generate", path, "<FocusIn>", "-detail", "NotifyAncestor"});
+  }
+  void focus_out(const std::string& path) {
+    tcl().call({"event", "generate", path, "<FocusOut>", "-detail", "NotifyAncestor"});
+  }
+  void press_return(const std::string& entry) {
+    tcl().call({tcl().call({"bind", entry, "<Return>"})});
+  }
+  // Clicks into the entry, types `name` and presses Return.
   void add_filter(const std::string& window, const std::string& name) {
     const std::string entry = part(window, "entry");
-    focus(entry);
+    focus_in(entry);
     tcl().call({entry, "insert", "end", name});
-    tcl().call({"event", "generate", entry, "<KeyPress-Return>"});
-  }
-  // Moves the keyboard focus as a click would. The window must be on the screen
-  // first; `update` then waits for the server's focus events and runs them.
-  void focus(const std::string& path) {
-    const std::string top = tcl().call({"winfo", "toplevel", path}).str();
-    ASSERT_TRUE(pump_until(
-        [&] {
-          return tcl().call({"winfo", "ismapped", top}).to_bool();
-        },
-        10000));
-    tcl().call({"focus", "-force", path});
-    tcl().call({"update"});
+    press_return(entry);
+    const std::vector<std::string> names = rows(part(window, "filter"));
+    EXPECT_TRUE(!names.empty() && names.back() == name) << "typed into " << entry;
   }
   // Starts the search and waits until its progress window is there.
   std::string start_search(const std::string& window) {
@@ -280,15 +293,15 @@ TEST_F(QuickSearch, ThePlaceholderAndTheFilterNames) {
   const std::string filter = part(w, "filter");
   const auto text = [&] { return tcl().call({entry, "get"}).str(); };
 
-  focus(entry);  // the placeholder makes way
+  focus_in(entry);  // the placeholder makes way
   EXPECT_EQ(text(), "");
   EXPECT_EQ(cget(entry, "-foreground"), "black");
-  focus(part(w, "found"));  // and comes back in grey for an empty entry
+  focus_out(entry);  // and comes back in grey for an empty entry
   EXPECT_EQ(text(), catalogue::kFilterPlaceholder);
   EXPECT_EQ(cget(entry, "-foreground"), "gray");
 
-  focus(entry);
-  tcl().call({"event", "generate", entry, "<KeyPress-Return>"});  // empty: no row
+  focus_in(entry);
+  press_return(entry);  // empty: no row
   EXPECT_THAT(rows(filter), IsEmpty());
   add_filter(w, " Reader");  // taken exactly as typed
   add_filter(w, " Reader");  // and again
@@ -297,7 +310,7 @@ TEST_F(QuickSearch, ThePlaceholderAndTheFilterNames) {
   EXPECT_EQ(cget(entry, "-foreground"), "black");
 
   tcl().call({entry, "insert", 0, "typed"});
-  focus(part(w, "found"));  // a typed text stays, in black
+  focus_out(entry);  // a typed text stays, in black
   EXPECT_EQ(text(), "typed");
   EXPECT_EQ(cget(entry, "-foreground"), "black");
 }
