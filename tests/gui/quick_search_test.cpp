@@ -479,5 +479,29 @@ TEST_F(QuickSearch, RowsALoadCouldNotReadArePassedOverWithAConsoleLine) {
   EXPECT_THAT(boxes.seen()[1].message, HasSubstr("略過 2 本"));
 }
 
+TEST_F(QuickSearch, AClosedWindowsListGoesOnceNoSearchCanReachIt) {
+  start_tomevault();
+  const auto variable = [&](const std::string& w) {
+    return cget(part(w, "found"), "-listvariable");
+  };
+  const auto exists = [&](const std::string& v) {
+    return tcl().call({"info", "exists", v}).to_bool();
+  };
+  const std::string a = open_window(tree());
+  const std::string b = open_window(tree());
+  const std::string va = variable(a), vb = variable(b);
+  tcl().call({"lappend", vb, "Kept>/b.exe"});
+  tcl().call({"destroy", a});
+  ASSERT_TRUE(pump_until([&] { return !exists(va); }, 10000));  // not the newest: gone
+  tcl().call({"destroy", b});
+  pump_until([] { return !interp().do_one_event(false); }, 10000);
+  // The newest window's list outlives it, for the searches and bulk adds it may get.
+  EXPECT_TRUE(exists(vb));
+  EXPECT_EQ(tcl().call({"set", vb}).str(), "Kept>/b.exe");
+  const std::string c = open_window(tree());
+  EXPECT_FALSE(exists(vb));  // a newer window took its place
+  EXPECT_TRUE(exists(variable(c)));
+}
+
 }  // namespace
 }  // namespace tv::test
