@@ -85,6 +85,7 @@ void Tomevault::main() {
 MainWindowCommands Tomevault::main_window_commands() {
   MainWindowCommands commands;
   commands.open_book = [this] { OpenBook_->open_book_main_window(); };
+  commands.lightweight_search = [this] { lightweight_search_window(); };
   commands.open_web_browser = [this] { open_web_browser(); };
   commands.refresh = [this] { refresh_config_from_tool_bar(); };
   return commands;

@@ -11,6 +11,8 @@
 
 #include "base/background_thread.h"
 #include "base/books_dict.h"
+#include "catalogue/folder_search.h"
+#include "catalogue/lightweight_search.h"
 #include "catalogue/open_book.h"
 #include "core/config_operations.h"
 #include "core/logic/appearance.h"
@@ -28,7 +30,7 @@
 
 namespace tv {
 
-class Tomevault : private OpenBookHost {
+class Tomevault : private OpenBookHost, private FolderSearchHost, private LightweightSearchHost {
  public:
   // Whether the constructor ends by running the event loop (the tool) or returns
   // once the main window is built (tests drive the loop themselves).
@@ -54,6 +56,13 @@ class Tomevault : private OpenBookHost {
   // The scheduler's launcher: `book_path` as the program itself, without waiting.
   void open_book(const std::string& window, const std::string& book_name,
                  const std::string& book_path, bool ignore_err = false);
+
+  // --- quick search
+  void lightweight_search_window();
+  // Returns once the progress window is shown; the rows reach found_list later.
+  void search_book(const std::string& in_window, const std::string& search_path,
+                   const std::optional<std::vector<std::string>>& filter_list = std::nullopt,
+                   bool must_be_executable = true);
 
   // --- main window
   void open_web_browser();
@@ -117,6 +126,16 @@ class Tomevault : private OpenBookHost {
   void reload_catalogue(const std::string& window) override { refresh_config(window, false); }
   MainWindowCommands main_window_commands();
 
+  // The quick-search and folder-search windows' hosts.
+  std::string search_icon() const override { return textures_.search_icon; }
+  std::shared_ptr<catalogue::FoundList> found_list() override { return found_list_; }
+  BackgroundThread& search_thread() override { return search_thread_; }
+  void search_folder(const std::string& in_window, const std::string& search_path,
+                     const std::vector<std::string>& filter_list) override;
+  void add_found_book(const std::string& window, const std::string& name,
+                      const std::string& path) override;
+  void refresh_with_notice(const std::string& window) override;
+
   tk::Interp& interp_;
   std::vector<std::string> command_line_;
   RunMode run_mode_;
@@ -145,6 +164,11 @@ class Tomevault : private OpenBookHost {
   ConfigOperations config_operations_;
 
   BackgroundThread tomevault_tray_thread_;
+
+  // The result list of the newest quick-search window, and the latest search's worker.
+  std::shared_ptr<catalogue::FoundList> found_list_ =
+      std::make_shared<catalogue::FoundList>(interp_);
+  BackgroundThread search_thread_;
 };
 
 }  // namespace tv

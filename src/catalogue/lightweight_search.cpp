@@ -1,0 +1,228 @@
+#include "catalogue/lightweight_search.h"
+
+#include <tcl.h>
+
+#include <iostream>
+
+#include "catalogue/logic/book_row.h"
+#include "core/logic/config_format.h"
+#include "imaging/window_icon.h"
+#include "themed/destroy_hook.h"
+#include "tk/dialogs.h"
+#include "tk/widget.h"
+
+namespace tv::catalogue {
+namespace {
+
+using tk::Obj;
+
+Obj arial_10() { return Obj(std::vector<Obj>{"Arial", 10}); }
+
+// One window's widgets and its folder, shared by its callbacks.
+struct QuickSearch {
+  tk::Interp& interp;
+  LightweightSearchHost& host;
+  tk::Widget window;
+  std::string path;  // the folder chosen at opening; empty when cancelled
+  tk::Widget filter_list;
+  tk::Widget entry;
+};
+
+std::string entry_text(const QuickSearch& q) { return q.entry("get").str(); }
+
+// The entry gains the focus: the placeholder makes way for typing.
+void on_click(const QuickSearch& q) {
+  if (entry_text(q) != kFilterPlaceholder) return;
+  q.entry("delete", 0, "end");
+  q.entry.configure({"-foreground", "black"});
+}
+
+// The entry loses the focus: an empty entry shows the placeholder again, in grey.
+void out_of_the_box(const QuickSearch& q) {
+  if (!entry_text(q).empty()) return;
+  q.entry("insert", 0, kFilterPlaceholder);
+  q.entry.configure({"-foreground", "gray"});
+}
+
+// Return in the entry: its text, exactly as typed, becomes a new row.
+void add_new_filter_name(const QuickSearch& q) {
+  const std::string name = entry_text(q);
+  if (name.empty()) return;
+  q.filter_list("insert", "end", name);
+  q.entry("delete", 0, "end");
+}
+
+void do_search_book(const QuickSearch& q) {
+  std::vector<std::string> names;
+  for (const Obj& row : q.filter_list("get", 0, "end").elements())
+    names.push_back(row.str());
+  q.host.search_folder(q.window.path(), q.path, names);
+}
+
+// Every result row of the newest window becomes a book line, then one reload.
+void add_all_to_config(const QuickSearch& q) {
+  const std::string& w = q.window.path();
+  const std::vector<std::string> rows = q.host.found_list()->rows();
+  if (rows.empty()) {
+    tk::show_error(q.interp, "錯誤", "找不到可用的電子書。", w);
+    tk::focus_window(q.interp, w);
+    return;
+  }
+  std::size_t skipped = 0;
+  for (const std::string& row : rows) {
+    const SplitRow book = split_book_row(row);
+    // Windows allows "~" (and, here, any character) in a file's path; a book line
+    // that holds one would stop every later load of config.ini.
+    if (const auto why = config::forbidden_book_character(book.name, book.path)) {
+      std::cout << "[info]略過無法寫入設定檔的電子書: " << row << " (" << *why << ")" << std::endl;
+      ++skipped;
+      continue;
+    }
+    q.host.add_found_book(w, book.name, book.path);
+  }
+  q.host.refresh_with_notice(w);
+  if (skipped == 0) {
+    tk::show_info(q.interp, "資訊", "所有電子書已成功添加至設定檔!", w);
+  } else {
+    tk::show_warning(q.interp, "警告",
+                     "已添加 " + std::to_string(rows.size() - skipped) +
+                         " 本電子書至設定檔, 略過 " + std::to_string(skipped) +
+                         " 本: 名稱或路徑含有設定檔無法保存的字元 (詳見主控台)。",
+                     w);
+  }
+  tk::focus_window(q.interp, w);
+}
+
+void pack(tk::Interp& tcl, const tk::Widget& widget, std::vector<Obj> options) {
+  options.insert(options.begin(), {Obj("pack"), Obj(widget.path())});
+  tcl.call(options);
+}
+
+void grid(tk::Interp& tcl, const tk::Widget& widget, std::vector<Obj> options) {
+  options.insert(options.begin(), {Obj("grid"), Obj(widget.path())});
+  tcl.call(options);
+}
+
+void build_result_frame(const std::shared_ptr<QuickSearch>& q) {
+  tk::Interp& tcl = q->interp;
+  const tk::Widget frame = tk::Widget::create(tcl, "frame", q->window.path(), {}, "found_frame");
+  pack(tcl, frame, {"-side", "left", "-padx", 20, "-pady", 20});
+
+  // found_list: a new, empty list for this window, which becomes the newest.
+  const std::shared_ptr<FoundList> found_list = q->host.found_list();
+  const std::string variable = found_list->renew();
+  themed::run_when_destroyed(tcl, q->window.path(), [&tcl, found_list, variable] {
+    if (!Tcl_InterpDeleted(tcl.raw())) found_list->release(variable);
+  });
+
+  const tk::Widget caption = tk::Widget::create(
+      tcl, "label", frame.path(), {"-text", "找到的電子書:", "-font", arial_10()}, "caption");
+  grid(tcl, caption, {"-row", 0, "-column", 0, "-sticky", "w", "-padx", 5});
+  const tk::Widget list = tk::Widget::create(
+      tcl, "listbox", frame.path(),
+      {"-font", arial_10(), "-width", 40, "-height", 29, "-listvariable", variable}, "found");
+  grid(tcl, list, {"-row", 1, "-column", 0, "-padx", 5, "-pady", 5});
+  const tk::Widget scrollbar = tk::Widget::create(tcl, "scrollbar", frame.path(),
+                                                  {"-orient", "vertical", "-width", 28, "-command",
+                                                   Obj(std::vector<Obj>{list.path(), "yview"})},
+                                                  "scrollbar");
+  list.configure({"-yscrollcommand", Obj(std::vector<Obj>{scrollbar.path(), "set"})});
+  grid(tcl, scrollbar, {"-row", 0, "-column", 1, "-sticky", "ns"});
+}
+
+void build_filter_frame(const std::shared_ptr<QuickSearch>& q) {
+  tk::Interp& tcl = q->interp;
+  const tk::Widget frame = tk::Widget::create(tcl, "frame", q->window.path(), {}, "filter_frame");
+  pack(tcl, frame, {"-side", "right", "-padx", 20});
+  tcl.call({"grid", "columnconfigure", frame.path(), 0, "-weight", 1});
+  tcl.call({"grid", "columnconfigure", frame.path(), 1, "-weight", 1});
+
+  const tk::Widget caption = tk::Widget::create(
+      tcl, "label", frame.path(), {"-text", "識別名稱:", "-font", arial_10()}, "caption");
+  grid(tcl, caption, {"-row", 0, "-column", 0, "-sticky", "w", "-padx", 5, "-pady", 15});
+  q->filter_list = tk::Widget::create(tcl, "listbox", frame.path(),
+                                      {"-font", arial_10(), "-width", 40, "-height", 20}, "filter");
+  grid(tcl, q->filter_list, {"-row", 1, "-column", 0, "-padx", 5, "-pady", 5});
+  q->entry = tk::Widget::create(tcl, "entry", frame.path(), {"-width", 40, "-foreground", "gray"},
+                                "entry");
+  q->entry("insert", 0, kFilterPlaceholder);
+  grid(tcl, q->entry, {"-row", 2, "-column", 0, "-padx", 3, "-pady", 3});
+
+  struct ButtonSpec {
+    const char* hint;
+    const char* text;
+    void (*command)(const QuickSearch&);
+    const char* background;
+    int column;
+  };
+  const ButtonSpec buttons[] = {
+      {"add", "添加至設定檔", add_all_to_config, "#85e2ff", 0},
+      {"search", "開始搜索", do_search_book, "#fcf003", 1},
+  };
+  for (const ButtonSpec& spec : buttons) {
+    const tk::Widget button = tk::Widget::create(
+        tcl, "button", frame.path(),
+        {"-text", spec.text, "-padx", 10, "-pady", 10, "-borderwidth", 2, "-relief", "groove",
+         "-background", spec.background, "-foreground", "black"},
+        spec.hint);
+    button.configure({"-command", button.command([q, command = spec.command] { command(*q); })});
+    grid(tcl, button, {"-row", 3, "-column", spec.column, "-padx", 5, "-pady", 5, "-sticky", "ew"});
+    // The window's size is fixed, and with wider fonts than the layout was drawn for
+    // the frame gets less than it asks; the lists then give way, never the search
+    // button in the second column.
+    if (spec.column == 1) {
+      const long long width = tcl.call({"winfo", "reqwidth", button.path()}).to_int();
+      tcl.call({"grid", "columnconfigure", frame.path(), 1, "-minsize", width + 10});
+    }
+  }
+
+  const auto bind = [&](const char* sequence, void (*fn)(const QuickSearch&)) {
+    q->entry.bind(sequence, [q, fn](const std::vector<Obj>&) {
+      fn(*q);
+      return Obj();
+    });
+  };
+  bind("<FocusOut>", out_of_the_box);
+  bind("<FocusIn>", on_click);
+  bind("<Return>", add_new_filter_name);
+}
+
+}  // namespace
+
+std::string lightweight_search_window(tk::Interp& interp, LightweightSearchHost& host) {
+  auto q = std::make_shared<QuickSearch>(
+      QuickSearch{interp,
+                  host,
+                  tk::Widget::create(interp, "toplevel", ".", {}, "lightweight_search"),
+                  "",
+                  {},
+                  {}});
+  const std::string& w = q->window.path();
+  interp.call({"wm", "title", w, "快速搜索"});
+  interp.call({"wm", "geometry", w, "750x600"});
+  imaging::set_window_icon(interp, w, host.search_icon());
+  interp.call({"wm", "resizable", w, 0, 0});
+
+  const tk::Widget notice = tk::Widget::create(
+      interp, "label", w, {"-text", "請先選擇搜索路徑(不支援網路硬碟)", "-font", arial_10()},
+      "notice");
+  pack(interp, notice, {"-anchor", "n", "-padx", 10, "-pady", 10});
+
+  q->path = tk::choose_directory(interp, "", "").value_or("");
+  // The chooser runs the event loop: the window may have been closed meanwhile.
+  if (!q->window.exists()) return w;
+  tk::focus_window(interp, w);
+
+  const tk::Widget heading = tk::Widget::create(
+      interp, "label", w, {"-text", "將在此路徑進行搜索:", "-font", arial_10()}, "heading");
+  pack(interp, heading, {"-anchor", "n", "-padx", 10, "-pady", 10});
+  const tk::Widget path_label =
+      tk::Widget::create(interp, "label", w, {"-text", q->path, "-font", arial_10()}, "path");
+  pack(interp, path_label, {"-anchor", "n"});
+
+  build_result_frame(q);
+  build_filter_frame(q);
+  return w;
+}
+
+}  // namespace tv::catalogue
