@@ -87,7 +87,8 @@ class WrongPartCount : public ::testing::TestWithParam<WrongCountCase> {};
 
 TEST_P(WrongPartCount, IsToldApartFromABadNumber) {
   const WrongCountCase& c = GetParam();
-  const ScheduleInput input = c.weekly ? convert_weekly_input(c.text) : convert_one_time_input(c.text);
+  const ScheduleInput input =
+      c.weekly ? convert_weekly_input(c.text) : convert_one_time_input(c.text);
   EXPECT_EQ(input.outcome, Outcome::wrong_part_count) << c.text;
   EXPECT_TRUE(input.time_value.empty());
 }
@@ -112,7 +113,8 @@ class UnreadableInput : public ::testing::TestWithParam<UnreadableCase> {};
 
 TEST_P(UnreadableInput, NamesWhatIsWrong) {
   const UnreadableCase& c = GetParam();
-  const ScheduleInput input = c.weekly ? convert_weekly_input(c.text) : convert_one_time_input(c.text);
+  const ScheduleInput input =
+      c.weekly ? convert_weekly_input(c.text) : convert_one_time_input(c.text);
   EXPECT_EQ(input.outcome, Outcome::unreadable) << c.text;
   EXPECT_EQ(input.error, c.error);
   EXPECT_TRUE(input.time_value.empty());
