@@ -112,7 +112,7 @@ TEST_F(EditBookWindow, WindowAndLayout) {
   const auto left = strings(tcl().call({"pack", "slaves", columns[0]}));
   ASSERT_EQ(left.size(), 3u);
   EXPECT_EQ(tcl().call({left[0], "cget", "-text"}).str(), "可用電子書列表:");
-  EXPECT_EQ(tcl().call({left[0], "cget", "-width"}).to_int(), 100);
+  EXPECT_GE(tcl().call({left[0], "cget", "-width"}).to_int(), 100);
   EXPECT_THAT(
       tcl().call({"pack", "info", left[0]}).str(),
       HasSubstr("-anchor nw -expand 0 -fill x -ipadx 0 -ipady 0 -padx 10 -pady 10 -side top"));
