@@ -40,6 +40,10 @@ std::vector<Box> boxes_of(const BoxAnswerer& answerer) {
 class AutomaticWindow : public ToolFolderTest {
  protected:
   void TearDown() override {
+    if (!focus_recorder_.empty()) {
+      tcl().call({"trace", "remove", "execution", "focus", "enter", focus_recorder_});
+      tcl().delete_command(focus_recorder_);
+    }
     // The windows' callbacks go before the object they were opened by.
     destroy_all_windows();
     ToolFolderTest::TearDown();
@@ -67,6 +71,8 @@ class AutomaticWindow : public ToolFolderTest {
     const auto messages = widgets_of_class(window, "Message");
     ASSERT_EQ(messages.size(), 2u);
     info_name = messages[1];
+    // Tk gives a window the focus only once it is on the screen.
+    wait_viewable(window);
   }
   void open_on(const std::string& config) {
     start_on(config);
@@ -96,8 +102,20 @@ class AutomaticWindow : public ToolFolderTest {
     move_focus(entry);
     tcl().call({entry, "insert", "end", typed});
   }
-  // The window Tk gives the focus to when its toplevel has it.
-  std::string focus_in_window() { return tcl().call({"focus", "-lastfor", window}).str(); }
+  // Records each `focus -force` from now on. Who holds the display's focus is not
+  // asked: the other tests running on the display take it as they please.
+  void record_focus_calls() {
+    const std::string recorder = tcl().create_command(
+        [this](const std::vector<tk::Obj>& args) {
+          const std::string call = args.at(0).str();
+          if (call.starts_with("focus -force")) forced_focus_.push_back(call);
+          return tk::Obj();
+        },
+        "focus_recorder");
+    tcl().call({"trace", "add", "execution", "focus", "enter", recorder});
+    focus_recorder_ = recorder;
+  }
+  const std::vector<std::string>& recorded_focus_calls() const { return forced_focus_; }
   // Presses the add button; gives the boxes it showed, in order.
   std::vector<Box> press_add() {
     BoxAnswerer answerer;
@@ -111,6 +129,8 @@ class AutomaticWindow : public ToolFolderTest {
 
  private:
   std::string focused_;
+  std::vector<std::string> forced_focus_;
+  std::string focus_recorder_;
 };
 
 TEST_F(AutomaticWindow, TheMainWindowButtonOpensAFurtherEditorAtEachClick) {
@@ -301,12 +321,8 @@ TEST_P(AutomaticWindowAdd, WritesShowsAndRestarts) {
   const AddCase& c = GetParam();
   open_on(book_line("甲", "/a") + book_line("S本", "/s"));
   select_row(listbox, 1);
-  const std::string typed_into = c.entry == 'A' ? entry_a : entry_b;
-  type_into(typed_into, c.typed);
-  // Tk's own focus on the entry, so that giving it back to the window shows.
-  tcl().call({"focus", typed_into});
-  pump_for(50);
-  ASSERT_EQ(focus_in_window(), typed_into);
+  type_into(c.entry == 'A' ? entry_a : entry_b, c.typed);
+  record_focus_calls();
   const std::string file = read_config();
   CoutCapture out;
   const auto started = std::chrono::steady_clock::now();
@@ -329,7 +345,9 @@ TEST_P(AutomaticWindowAdd, WritesShowsAndRestarts) {
   }
   // The window stays open for further lines and takes the focus back.
   EXPECT_TRUE(tcl().call({"winfo", "exists", window}).to_bool());
-  EXPECT_EQ(focus_in_window(), window);
+  const std::vector<std::string> forced = recorded_focus_calls();
+  ASSERT_FALSE(forced.empty());
+  EXPECT_EQ(forced.back(), "focus -force " + window);
 }
 
 const Box kRestarted{"資訊", "排程已重新啟動!"};
