@@ -1,5 +1,6 @@
 #include "app/tomevault.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -88,6 +89,8 @@ MainWindowCommands Tomevault::main_window_commands() {
   commands.lightweight_search = [this] { lightweight_search_window(); };
   commands.open_web_browser = [this] { open_web_browser(); };
   commands.refresh = [this] { refresh_config_from_tool_bar(); };
+  commands.edit_book = [this] { edit_book(); };
+  commands.automatic = [this] { automatic_window(); };
   return commands;
 }
 
@@ -100,6 +103,16 @@ void Tomevault::open_book_window() {
 void Tomevault::open_book(const std::string& window, const std::string& book_name,
                           const std::string& book_path, bool ignore_err) {
   catalogue::open_book(interp_, window, book_name, book_path, ignore_err);
+}
+
+void Tomevault::edit_book() {
+  tv::edit_book(interp_, textures_.tomevault, static_cast<EditBookHost&>(*this));
+}
+
+bool Tomevault::delete_book(const std::string& book_name) { return OpenBook_->del_book(book_name); }
+
+bool Tomevault::append_book(const std::string& book_name, const std::string& book_path) {
+  return OpenBook_->add_book(book_name, book_path);
 }
 
 // --- main window
@@ -169,5 +182,17 @@ void Tomevault::auto_book_main() {
 }
 
 void Tomevault::reset_auto_book_thread() { auto_book_thread_->restart(); }
+
+void Tomevault::automatic_window() {
+  tv::automatic_window(interp_, textures_.clock_icon, static_cast<AutomaticWindowHost&>(*this));
+}
+
+std::vector<std::string> Tomevault::schedulable_books() const {
+  // A row per position that both catalogue lists hold.
+  const config::ListsSnapshot lists = shared_lists_.snapshot();
+  std::vector<std::string> names = *lists.book_name_list;
+  names.resize(std::min(names.size(), lists.book_executable_list->size()));
+  return names;
+}
 
 }  // namespace tv

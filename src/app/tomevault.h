@@ -11,6 +11,7 @@
 
 #include "base/background_thread.h"
 #include "base/books_dict.h"
+#include "catalogue/edit_book.h"
 #include "catalogue/folder_search.h"
 #include "catalogue/lightweight_search.h"
 #include "catalogue/open_book.h"
@@ -21,6 +22,7 @@
 #include "core/logic/txe.h"
 #include "core/main_window.h"
 #include "imaging/picture.h"
+#include "scheduler/automatic_window.h"
 #include "scheduler/logic/clock.h"
 #include "scheduler/logic/scheduler_control.h"
 #include "scheduler/logic/timers.h"
@@ -30,7 +32,11 @@
 
 namespace tv {
 
-class Tomevault : private OpenBookHost, private FolderSearchHost, private LightweightSearchHost {
+class Tomevault : private OpenBookHost,
+                  private EditBookHost,
+                  private FolderSearchHost,
+                  private LightweightSearchHost,
+                  private AutomaticWindowHost {
  public:
   // Whether the constructor ends by running the event loop (the tool) or returns
   // once the main window is built (tests drive the loop themselves).
@@ -56,6 +62,8 @@ class Tomevault : private OpenBookHost, private FolderSearchHost, private Lightw
   // The scheduler's launcher: `book_path` as the program itself, without waiting.
   void open_book(const std::string& window, const std::string& book_name,
                  const std::string& book_path, bool ignore_err = false);
+  // The add/delete window; each call opens a further one.
+  void edit_book();
 
   // --- quick search
   void lightweight_search_window();
@@ -94,6 +102,10 @@ class Tomevault : private OpenBookHost, private FolderSearchHost, private Lightw
   // auto_open_list afresh, then says so in a box. Holds up the calling thread.
   void reset_auto_book_thread();
   schedule::StopEvent& stop_auto_book_thread_flag() { return auto_book_thread_->stop_event(); }
+  // The schedule editor; each call opens a further one.
+  void automatic_window();
+  // The book chosen in the schedule editor, shared by its windows.
+  const std::optional<std::string>& now_book() const { return now_book_; }
 
   // --- tray
   void tomevault_tray_main();
@@ -124,6 +136,19 @@ class Tomevault : private OpenBookHost, private FolderSearchHost, private Lightw
 
  private:
   void reload_catalogue(const std::string& window) override { refresh_config(window, false); }
+  // For the add/delete window.
+  const BooksDict& catalogue() const override { return books_dict_; }
+  bool delete_book(const std::string& book_name) override;
+  bool append_book(const std::string& book_name, const std::string& book_path) override;
+  void reread_catalogue() override { read_config_file(); }
+  // For the schedule editor.
+  std::vector<std::string> schedulable_books() const override;
+  std::optional<std::string>& chosen_book() override { return now_book_; }
+  void write_schedule_line(const std::string& line) override { write_new_line_to_config(line); }
+  void add_to_schedule_list(const std::string& line) override {
+    shared_lists_.append_auto_open_line(line);
+  }
+  void restart_scheduler() override { reset_auto_book_thread(); }
   MainWindowCommands main_window_commands();
 
   // The quick-search and folder-search windows' hosts.
@@ -169,6 +194,8 @@ class Tomevault : private OpenBookHost, private FolderSearchHost, private Lightw
   std::shared_ptr<catalogue::FoundList> found_list_ =
       std::make_shared<catalogue::FoundList>(interp_);
   BackgroundThread search_thread_;
+  // The book chosen in the latest schedule editor.
+  std::optional<std::string> now_book_;
 };
 
 }  // namespace tv

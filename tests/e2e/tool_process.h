@@ -37,8 +37,10 @@ class ToolProcess {
   ToolProcess& operator=(const ToolProcess&) = delete;
 
   pid_t pid() const { return pid_; }
-  // The exit code once the process ended within `timeout_ms`.
-  std::optional<int> wait_exit(int timeout_ms = 10000);
+  // The exit code once the process ended within `timeout_ms`. The deadlines are
+  // generous: a start writes out the pictures and scales them, which takes seconds
+  // on a machine busy with other tests.
+  std::optional<int> wait_exit(int timeout_ms = 30000);
   bool running();
   std::string out() const;  // standard output so far
   std::string err() const;  // error stream so far
@@ -46,7 +48,7 @@ class ToolProcess {
   // Ids of the mapped windows titled `title`, waiting up to `timeout_ms` for at
   // least one. The display is the test program's own, so they belong to the tools it
   // started.
-  std::vector<std::string> windows(const std::string& title, int timeout_ms = 10000) const;
+  std::vector<std::string> windows(const std::string& title, int timeout_ms = 30000) const;
   // As the title bar's close button does.
   void close_window(const std::string& id) const;
   // Gives the window the keyboard focus and presses Return, as a user accepting a
@@ -63,6 +65,6 @@ class ToolProcess {
 std::vector<std::string> windows_now(const std::string& title);
 // Waits up to `timeout_ms` until at least `count` such windows are mapped.
 std::vector<std::string> wait_windows(const std::string& title, std::size_t count,
-                                      int timeout_ms = 10000);
+                                      int timeout_ms = 30000);
 
 }  // namespace tv::e2e

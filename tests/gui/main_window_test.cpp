@@ -64,7 +64,11 @@ class MainWindow : public ToolFolderTest {
   }
   // Lets the window be mapped and laid out at its real size.
   void lay_out() {
-    pump_until([&] { return winfo("width", canvas().path()) >= 1280; });
+    EXPECT_TRUE(pump_until(
+        [&] {
+          return winfo("width", canvas().path()) >= 1280 && winfo("viewable", canvas().path());
+        },
+        10000));
     pump_for(50);
   }
   std::string wallpaper_photo() {

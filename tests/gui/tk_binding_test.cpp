@@ -95,8 +95,12 @@ TEST_F(TkBinding, ACallbackCommandIsDeletedWithItsWidget) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(tcl().call({"info", "commands", command}).str(), command);
   frame.destroy();
-  pump_for(5);
-  EXPECT_EQ(tcl().call({"info", "commands", command}).str(), "");
+  // The command goes once the loop is idle.
+  EXPECT_TRUE(pump_until(
+      [&] {
+        return tcl().call({"info", "commands", command}).str().empty();
+      },
+      10000));
 }
 
 TEST_F(TkBinding, AnExceptionInACallbackIsReportedAndTheLoopGoesOn) {
@@ -107,9 +111,12 @@ TEST_F(TkBinding, AnExceptionInACallbackIsReportedAndTheLoopGoesOn) {
   tcl().call({"after", "0", tk::Obj(std::vector<tk::Obj>{button.path(), "invoke"})});
   bool later = false;
   tcl().call({"after", "20", button.command([&] { later = true; })});
-  EXPECT_TRUE(pump_until([&] { return later; }));
+  // The report comes from the loop's idle time, which a busy machine may give after
+  // the later timer.
+  EXPECT_TRUE(pump_until(
+      [&] { return later && errors.str().find("handler broke") != std::string::npos; }, 10000))
+      << errors.str();
   tk::set_background_error_stream(nullptr);
-  EXPECT_NE(errors.str().find("handler broke"), std::string::npos) << errors.str();
 }
 
 TEST_F(TkBinding, EventFieldsReachABindingAsWords) {
@@ -123,7 +130,12 @@ TEST_F(TkBinding, EventFieldsReachABindingAsWords) {
                return Obj();
              },
              {"%W", "%d"});
-  pump_for(30);
+  // Tk delivers generated events to windows that are on the screen.
+  ASSERT_TRUE(pump_until(
+      [&] {
+        return tcl().call({"winfo", "viewable", frame.path()}).to_bool();
+      },
+      10000));
   tcl().call({"event", "generate", frame.path(), "<<Poke>>", "-data", "a [b] $c {"});
   EXPECT_EQ(got, (std::vector<std::string>{frame.path(), "a [b] $c {"}));
 }
