@@ -59,6 +59,10 @@ class ToolProcess {
   fs::path out_file_, err_file_;
 };
 
+// Runs the program `argv[0]` (a full path) with its arguments, waits for it and gives
+// its standard output.
+std::string run_capture(const std::vector<std::string>& argv);
+
 // Mapped windows titled `title` on the test program's display, right now.
 std::vector<std::string> windows_now(const std::string& title);
 // Waits up to `timeout_ms` until at least `count` such windows are mapped.
