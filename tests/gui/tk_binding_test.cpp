@@ -95,8 +95,12 @@ TEST_F(TkBinding, ACallbackCommandIsDeletedWithItsWidget) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(tcl().call({"info", "commands", command}).str(), command);
   frame.destroy();
-  pump_for(5);
-  EXPECT_EQ(tcl().call({"info", "commands", command}).str(), "");
+  // Deleted once the server's word of the destruction has come and the loop is idle.
+  EXPECT_TRUE(pump_until(
+      [&] {
+        return tcl().call({"info", "commands", command}).str().empty();
+      },
+      10000));
 }
 
 TEST_F(TkBinding, AnExceptionInACallbackIsReportedAndTheLoopGoesOn) {
