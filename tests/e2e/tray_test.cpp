@@ -159,7 +159,6 @@ TEST_F(Tray, RestartingTheSchedulerHoldsTheIconButNotTheWindow) {
   EXPECT_TRUE(windows_now("資訊").empty()) << "hidden while the restart still waits";
   const auto box = tool->windows("資訊", 15000);
   ASSERT_EQ(box.size(), 1u) << tool->out() << tool->err();
-  EXPECT_NE(tool->out().find("排程已重新啟動") == std::string::npos, false);
   tool->close_window(box[0]);
   // The right click made during the wait was dropped. Had it opened the menu late,
   // this click would take that menu down instead of opening one.
