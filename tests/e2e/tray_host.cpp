@@ -39,7 +39,7 @@ TrayHost::TrayHost(int height) {
            "--height", h.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  wait_until(tray_host_present, 15000);
+  wait_until(tray_host_present, kTrayDeadlineMs);
 }
 
 TrayHost::~TrayHost() { end(); }
@@ -50,7 +50,7 @@ void TrayHost::end() {
   int status;
   waitpid(pid_, &status, 0);
   pid_ = -1;
-  wait_until([] { return !tray_host_present(); }, 15000);
+  wait_until([] { return !tray_host_present(); }, kTrayDeadlineMs);
 }
 
 bool tray_host_present() { return !run_capture({X11_DRIVER, "tray-host"}).empty(); }

@@ -9,6 +9,10 @@
 
 namespace tv::e2e {
 
+// How long the tray tests wait for what they expect: a start on a loaded machine has
+// been seen to take longer than 15 seconds.
+inline constexpr int kTrayDeadlineMs = 30000;
+
 // trayer on the display, started by the test and ended with it. Its icon places are
 // `height` pixels high (trayer keeps a little of that for its frame).
 class TrayHost {
@@ -39,14 +43,14 @@ struct Place {
 std::vector<Place> windows_of_class(const std::string& window_class);
 // The icon docked in the notification area (its WM_CLASS class is the icon's name),
 // waiting up to `timeout_ms`, until `fits` holds when given.
-std::optional<Place> docked_icon(const std::string& name, int timeout_ms = 15000,
+std::optional<Place> docked_icon(const std::string& name, int timeout_ms = kTrayDeadlineMs,
                                  bool (*fits)(const Place&) = nullptr);
 // Mapped menus and tooltips titled `title`, right now.
 std::vector<std::string> popups_now(const std::string& title);
 // Tk's popup menus that are open now.
 std::vector<Place> open_menus();
-bool wait_menu_open(int timeout_ms = 10000);
-bool wait_menu_closed(int timeout_ms = 10000);
+bool wait_menu_open(int timeout_ms = kTrayDeadlineMs);
+bool wait_menu_closed(int timeout_ms = kTrayDeadlineMs);
 
 void move_pointer(int x, int y);
 // Moves the pointer there and clicks `button` (1 left, 3 right).

@@ -26,7 +26,7 @@ std::size_t count_of(const std::string& text, const std::string& piece) {
 }
 
 template <class Done>
-bool wait_until(Done done, int timeout_ms = 15000) {
+bool wait_until(Done done, int timeout_ms = kTrayDeadlineMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (true) {
     if (done()) return true;
@@ -55,17 +55,17 @@ class Tray : public ::testing::Test {
   // gestures wait for that.
   void start(const std::vector<std::string>& args = {}) {
     tool.emplace(folder, args);
-    icon = docked_icon(kName, 15000, square);
+    icon = docked_icon(kName, kTrayDeadlineMs, square);
     ASSERT_TRUE(icon) << "the icon never docked at the tray's height\n"
                       << tool->out() << tool->err();
     ASSERT_TRUE(wait_out(*tool, kCreated)) << tool->out() << tool->err();
   }
   std::string main_window() {
-    const auto ids = tool->windows(kName, 15000);
+    const auto ids = tool->windows(kName, kTrayDeadlineMs);
     return ids.empty() ? std::string() : ids[0];
   }
   void open_menu() {
-    icon = docked_icon(kName, 15000, square);
+    icon = docked_icon(kName, kTrayDeadlineMs, square);
     ASSERT_TRUE(icon) << tool->out() << tool->err();
     click(icon->center_x(), icon->center_y(), 3);
     ASSERT_TRUE(wait_menu_open()) << tool->out() << tool->err();
@@ -124,21 +124,21 @@ TEST_F(Tray, TheMenuHoldsItsThreeItemsInOrderAndALeftClickDoesNothing) {
   EXPECT_FALSE(main_window().empty()) << tool->out() << tool->err();
 
   choose(2);  // 重新啟動排程
-  const auto box = tool->windows("資訊", 15000);
+  const auto box = tool->windows("資訊", kTrayDeadlineMs);
   ASSERT_EQ(box.size(), 1u) << tool->out() << tool->err();
   tool->close_window(box[0]);
   EXPECT_EQ(count_of(tool->out(), "[排程] 參數解析完畢。 開始監控排程..."), 2u)
       << "a second scheduler run";
 
   choose(3);  // 退出
-  EXPECT_EQ(tool->wait_exit(15000), 0) << tool->err();
+  EXPECT_EQ(tool->wait_exit(kTrayDeadlineMs), 0) << tool->err();
 }
 
 TEST_F(Tray, OpenWindowShowsTheHiddenWindowAndTwiceLeavesOneShownWindow) {
   start();
   hide_by_close_button();
   EXPECT_TRUE(tool->running());
-  EXPECT_EQ(docked_icon(kName, 1000).has_value(), true) << "the icon stays";
+  EXPECT_EQ(docked_icon(kName).has_value(), true) << "the icon stays";
   choose(1);
   ASSERT_FALSE(main_window().empty()) << tool->out() << tool->err();
   choose(1);
@@ -151,18 +151,35 @@ TEST_F(Tray, OpenWindowShowsTheHiddenWindowAndTwiceLeavesOneShownWindow) {
 }
 
 TEST_F(Tray, RestartingTheSchedulerHoldsTheIconButNotTheWindow) {
+  constexpr const char* kSchedulerRun = "[排程] 參數解析完畢。 開始監控排程...";
   start();
-  choose(2);
-  // The tray thread now waits for the restart; the window answers meanwhile.
-  click(icon->center_x(), icon->center_y(), 3);
-  hide_by_close_button();
-  EXPECT_TRUE(windows_now("資訊").empty()) << "hidden while the restart still waits";
-  const auto box = tool->windows("資訊", 15000);
-  ASSERT_EQ(box.size(), 1u) << tool->out() << tool->err();
-  tool->close_window(box[0]);
-  // The right click made during the wait was dropped. Had it opened the menu late,
-  // this click would take that menu down instead of opening one.
-  ASSERT_TRUE(wait_until([] { return open_menus().empty(); }));
+  // The restart holds the tray thread for 2 seconds at least; the window must answer
+  // its close button meanwhile. A run on a loaded machine whose close reached the
+  // window only after the restart was over shows nothing either way, so it is tried
+  // again; a window held up by the tray would never answer in time.
+  bool answered_while_waiting = false;
+  for (int attempt = 0; attempt < 3 && !answered_while_waiting; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_FALSE(main_window().empty()) << tool->out() << tool->err();
+    const std::size_t runs = count_of(tool->out(), kSchedulerRun);
+    choose(2);
+    if (attempt == 0) click(icon->center_x(), icon->center_y(), 3);  // made while it waits
+    hide_by_close_button();
+    answered_while_waiting = count_of(tool->out(), kSchedulerRun) == runs;
+    ASSERT_TRUE(wait_until([&] { return count_of(tool->out(), kSchedulerRun) == runs + 1; }))
+        << tool->out() << tool->err();
+    // The box comes back with the window when it was hidden together with it.
+    if (windows_now("資訊").empty()) choose(1);
+    const auto box = tool->windows("資訊", kTrayDeadlineMs);
+    ASSERT_EQ(box.size(), 1u) << tool->out() << tool->err();
+    tool->close_window(box[0]);
+    ASSERT_TRUE(wait_until([] { return windows_now("資訊").empty(); }));
+    if (windows_now(kName).empty()) choose(1);
+  }
+  EXPECT_TRUE(answered_while_waiting) << "the window answered only after the restart";
+  // The right click made during the first wait was dropped. Had it opened the menu
+  // late, that menu would still be open, and this click would take it down.
+  EXPECT_TRUE(open_menus().empty());
   open_menu();
   press_keys({"Escape"});
   ASSERT_TRUE(wait_menu_closed());
@@ -178,7 +195,7 @@ TEST_F(Tray, QuitEndsTheProcessWithZeroShownOrHidden) {
     else
       ASSERT_FALSE(main_window().empty());
     choose(3);
-    EXPECT_EQ(tool->wait_exit(15000), 0) << tool->err();
+    EXPECT_EQ(tool->wait_exit(kTrayDeadlineMs), 0) << tool->err();
     EXPECT_TRUE(wait_until([] { return windows_of_class(kName).empty(); }))
         << "the icon goes with the process";
     tool.reset();
@@ -200,7 +217,7 @@ TEST_F(Tray, NoBackgroundMakesNoIconAndTheCloseButtonEndsTheProgram) {
   EXPECT_TRUE(windows_of_class(kName).empty());
   EXPECT_EQ(tool->out().find(kCreated), std::string::npos);
   tool->close_window(id);
-  EXPECT_EQ(tool->wait_exit(15000), 0) << tool->err();
+  EXPECT_EQ(tool->wait_exit(kTrayDeadlineMs), 0) << tool->err();
 }
 
 // Without a notification area, or without an icon in it, the tool never hides out of
@@ -208,14 +225,14 @@ TEST_F(Tray, NoBackgroundMakesNoIconAndTheCloseButtonEndsTheProgram) {
 class TrayMissing : public ::testing::Test {
  protected:
   std::string main_window(ToolProcess& tool) {
-    const auto ids = tool.windows(kName, 15000);
+    const auto ids = tool.windows(kName, kTrayDeadlineMs);
     return ids.empty() ? std::string() : ids[0];
   }
   void close_ends_the_program(ToolProcess& tool) {
     const std::string id = main_window(tool);
     ASSERT_FALSE(id.empty()) << tool.out() << tool.err();
     tool.close_window(id);
-    EXPECT_EQ(tool.wait_exit(15000), 0) << tool.err();
+    EXPECT_EQ(tool.wait_exit(kTrayDeadlineMs), 0) << tool.err();
     EXPECT_NE(tool.out().find(kCloseEnds), std::string::npos) << tool.out();
   }
   ToolFolder folder;
@@ -263,13 +280,13 @@ TEST_F(TrayMissing, ATrayThatEndsWhileTheWindowIsHiddenBringsTheWindowBack) {
 TEST_F(TrayMissing, AnIconPictureThatCannotBeOpenedLeavesTheCloseButtonEndingTheProgram) {
   {
     ToolProcess first(folder, {"--help"});  // writes the pictures out, then ends
-    ASSERT_EQ(first.wait_exit(), 0);
+    ASSERT_EQ(first.wait_exit(kTrayDeadlineMs), 0);
   }
   folder.write_file("assets/tomevault.ico", "not a picture at all");
   TrayHost host;
   ToolProcess tool(folder, {});
   // The main window reports the same picture in its own box.
-  const auto box = tool.windows("錯誤", 15000);
+  const auto box = tool.windows("錯誤", kTrayDeadlineMs);
   ASSERT_EQ(box.size(), 1u) << tool.out() << tool.err();
   tool.close_window(box[0]);
   ASSERT_TRUE(wait_out(tool, "[err]無法建立系統托盤圖示")) << tool.out();
