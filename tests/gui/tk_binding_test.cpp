@@ -111,9 +111,11 @@ TEST_F(TkBinding, AnExceptionInACallbackIsReportedAndTheLoopGoesOn) {
   tcl().call({"after", "0", tk::Obj(std::vector<tk::Obj>{button.path(), "invoke"})});
   bool later = false;
   tcl().call({"after", "20", button.command([&] { later = true; })});
-  EXPECT_TRUE(pump_until([&] { return later; }));
+  // The report comes at idle time, which on a loaded machine may follow the timer.
+  EXPECT_TRUE(pump_until(
+      [&] { return later && errors.str().find("handler broke") != std::string::npos; }, 10000))
+      << errors.str();
   tk::set_background_error_stream(nullptr);
-  EXPECT_NE(errors.str().find("handler broke"), std::string::npos) << errors.str();
 }
 
 TEST_F(TkBinding, EventFieldsReachABindingAsWords) {
