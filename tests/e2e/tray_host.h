@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "e2e/tool_process.h"
+
 namespace tv::e2e {
 
-// How long the tray tests wait for what they expect: a start on a loaded machine has
-// been seen to take longer than 15 seconds.
-inline constexpr int kTrayDeadlineMs = 30000;
+// How long the tray tests wait for what they expect.
+inline constexpr int kTrayDeadlineMs = kToolDeadlineMs;
 
 // trayer on the display, started by the test and ended with it. Its icon places are
 // `height` pixels high (trayer keeps a little of that for its frame).
