@@ -35,7 +35,8 @@ Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, 
       auto_book_thread_(std::make_unique<schedule::SchedulerControl>(
           [this](const schedule::StopEvent&) { auto_book_main(); }, scheduler_clock_,
           [this] { schedule::show_scheduler_restarted(interp_); })),
-      config_operations_(interp, globals().config, appearance_, shared_lists_, books_dict_) {
+      config_operations_(interp, globals().config, appearance_, shared_lists_, books_dict_),
+      window_lifecycle_(interp, window_) {
   in_step("arguments_parser", [&] { arguments_parser(); });
   in_step("OpenBook", [&] {
     OpenBook_ =
@@ -53,7 +54,16 @@ Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, 
   in_step("main", [&] { main(); });
 }
 
-Tomevault::~Tomevault() = default;
+Tomevault::~Tomevault() {
+  // Only tests drop the application object; the tool leaves it, and the tray thread,
+  // to the end of the process.
+  {
+    std::lock_guard lock(tray_mutex_);
+    tray_closing_ = true;
+    if (tomevault_tray_) tomevault_tray_->stop();
+  }
+  tomevault_tray_thread_.join();
+}
 
 void Tomevault::arguments_parser() {
   const CommandLineOutcome outcome = parse_command_line(command_line_);

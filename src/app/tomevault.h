@@ -5,6 +5,7 @@
 // module where its work lives, and each window gets only the narrow host interface it
 // needs, never this object.
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "core/logic/shared_lists.h"
 #include "core/logic/txe.h"
 #include "core/main_window.h"
+#include "core/window_lifecycle.h"
 #include "imaging/picture.h"
+#include "platform/tray_icon.h"
 #include "scheduler/automatic_window.h"
 #include "scheduler/logic/clock.h"
 #include "scheduler/logic/scheduler_control.h"
@@ -107,8 +110,22 @@ class Tomevault : private OpenBookHost,
   // The book chosen in the schedule editor, shared by its windows.
   const std::optional<std::string>& now_book() const { return now_book_; }
 
-  // --- tray
+  // --- tray and the main window's life
+  // The tray thread's body: hands the close-button handler to the GUI thread, makes
+  // the icon and runs its loop until the process ends.
   void tomevault_tray_main();
+  // The icon with its menu, its picture taken from `picture`.
+  platform::TrayIconSpec tray_icon_spec(imaging::Picture picture);
+  // The close button's handler while the tray runs (GUI thread).
+  void close_window();
+  // Destroys the main window, which ends the event loop; nothing calls it.
+  void delete_window();
+  // The tray items "打開視窗" and "退出" (tray thread); the arguments are not read.
+  void show_window(platform::TrayIcon* icon = nullptr,
+                   const platform::TrayMenuItem* item = nullptr);
+  void quit_tomevault(platform::TrayIcon* icon = nullptr,
+                      const platform::TrayMenuItem* item = nullptr);
+  MainWindowLifecycle& window_lifecycle() { return window_lifecycle_; }
 
   // --- what other parts and tests read
   tk::Interp& interp() { return interp_; }
@@ -188,6 +205,12 @@ class Tomevault : private OpenBookHost,
   std::unique_ptr<tv::OpenBook> OpenBook_;
   ConfigOperations config_operations_;
 
+  MainWindowLifecycle window_lifecycle_;
+  // The icon is made, run and dropped on the tray thread; the lock lets the
+  // destructor stop it from the GUI thread.
+  std::mutex tray_mutex_;
+  std::unique_ptr<platform::TrayIcon> tomevault_tray_;
+  bool tray_closing_ = false;
   BackgroundThread tomevault_tray_thread_;
 
   // The result list of the newest quick-search window, and the latest search's worker.

@@ -1,35 +1,68 @@
 #pragma once
 // The notification-area icon: a picture, a tooltip title and a menu of labelled items.
-// Its loop runs on a thread of its own, and the menu callbacks run on that thread.
-#include <filesystem>
+// The icon is made, run and destroyed on one thread of its own (the tray thread); its
+// loop dispatches the menu's callbacks there. While a callback runs the icon answers
+// no gesture: clicks made meanwhile are dropped, not replayed afterwards.
+//
+// On X11 the icon is a freedesktop tray icon (tktray) in a Tcl interpreter of its own,
+// with its own Tk, on the tray thread; on Windows a Shell_NotifyIconW icon owned by a
+// message-only window with its own message loop on that thread.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace tv::platform {
 
+class TrayIcon;
+
+// 8-bit RGBA pixels, rows top to bottom, no padding between rows.
+struct TrayPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgba;
+};
+
 struct TrayMenuItem {
   std::string label;
-  std::function<void()> on_choose;  // runs on the tray thread
+  // Runs on the tray thread, inside the icon's loop; an exception ends it only.
+  std::function<void(TrayIcon& icon, const TrayMenuItem& item)> on_choose;
 };
 
 struct TrayIconSpec {
   std::string name;
-  std::filesystem::path picture;
-  std::string title;
+  // The icon's picture at a height of `height` pixels, the notification area's own
+  // (the width is the picture's choice). Called on the tray thread when the icon is
+  // made and again whenever the area gives the icon another height.
+  std::function<TrayPicture(int height)> picture;
+  std::string title;               // the tooltip text
   std::vector<TrayMenuItem> menu;  // no item is the default: a left click does nothing
+  // Whether the icon is in a notification area now: called on the tray thread once
+  // when the icon has been made and again, from the loop, at every change (the area's
+  // program ended or started). Without a notification area the icon exists but
+  // nobody sees it.
+  std::function<void(bool shown)> on_shown_changed;
+};
+
+// The icon could not be made: no toolkit, no tray support, no picture.
+class TrayIconError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class TrayIcon {
  public:
-  virtual ~TrayIcon() = default;
-  // Shows the icon and runs its loop on the calling thread until stop() is called.
+  virtual ~TrayIcon() = default;  // on the thread that made the icon, after run()
+  // Shows the icon and runs its loop on the calling thread, the one that made it,
+  // until stop() is called.
   virtual void run() = 0;
-  // Ends the loop and removes the icon; callable from any thread.
+  // Ends the loop; callable from any thread, also before run() (which then returns at
+  // once) and after it has returned (nothing happens).
   virtual void stop() = 0;
 };
 
+// Makes the icon on the calling thread, which must then run it. Throws TrayIconError.
 std::unique_ptr<TrayIcon> make_tray_icon(TrayIconSpec spec);
 
 }  // namespace tv::platform

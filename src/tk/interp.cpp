@@ -163,8 +163,9 @@ bool Interp::widget_exists(const std::string& path) {
 }
 
 void Interp::main_loop() {
-  while (Tk_GetNumMainWindows() > 0)
+  while (!quit_requested_ && Tk_GetNumMainWindows() > 0)
     Tcl_DoOneEvent(TCL_ALL_EVENTS);
+  quit_requested_ = false;
 }
 
 bool Interp::do_one_event(bool wait) {

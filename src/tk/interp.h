@@ -65,13 +65,17 @@ class Interp {
 
   bool widget_exists(const std::string& path);
 
-  // Runs the event loop until the main window is destroyed.
+  // Runs the event loop until the main window is destroyed or quit_main_loop() is
+  // called.
   void main_loop();
+  // Ends main_loop after the event under way (at once, when called before it runs).
+  void quit_main_loop() { quit_requested_ = true; }
   // Runs pending events; with `wait`, blocks until at least one arrives.
   bool do_one_event(bool wait = false);
 
  private:
   Tcl_Interp* interp_;
+  bool quit_requested_ = false;
 };
 
 // Must run once at the start of the process, before any interpreter or thread exists:

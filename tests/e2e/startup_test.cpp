@@ -96,7 +96,7 @@ TEST(Startup, AMalformedConfigLineShowsTheTwoErrorBoxesAndExitsZero) {
   ASSERT_EQ(traceback.size(), 1u) << tool.err();
   tool.close_window(traceback[0]);
   EXPECT_EQ(tool.wait_exit(), 0);
-  EXPECT_EQ(tool.out().find("背景程式執行緒"), std::string::npos) << "no tray thread was started";
+  EXPECT_EQ(tool.out().find("[info]背景程式已創建"), std::string::npos) << "no tray icon was made";
 }
 
 }  // namespace

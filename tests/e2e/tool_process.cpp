@@ -24,6 +24,8 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
+}  // namespace
+
 std::string run_capture(const std::vector<std::string>& argv) {
   int fds[2];
   if (pipe(fds) != 0) return {};
@@ -50,6 +52,8 @@ std::string run_capture(const std::vector<std::string>& argv) {
   waitpid(child, &status, 0);
   return out;
 }
+
+namespace {
 
 // Each test program gets an X display of its own, so the windows it looks for are
 // those of the tools it started and of nothing else running beside it.

@@ -13,6 +13,10 @@ namespace tv::e2e {
 
 namespace fs = std::filesystem;
 
+// How long a test waits for the tool by default: on a loaded machine a start has
+// been seen to take longer than 10 seconds before its first window.
+inline constexpr int kToolDeadlineMs = 30000;
+
 class ToolFolder {
  public:
   ToolFolder();  // a fresh temporary folder with a copy of the tool
@@ -37,10 +41,8 @@ class ToolProcess {
   ToolProcess& operator=(const ToolProcess&) = delete;
 
   pid_t pid() const { return pid_; }
-  // The exit code once the process ended within `timeout_ms`. The deadlines are
-  // generous: a start writes out the pictures and scales them, which takes seconds
-  // on a machine busy with other tests.
-  std::optional<int> wait_exit(int timeout_ms = 30000);
+  // The exit code once the process ended within `timeout_ms`.
+  std::optional<int> wait_exit(int timeout_ms = kToolDeadlineMs);
   bool running();
   std::string out() const;  // standard output so far
   std::string err() const;  // error stream so far
@@ -48,7 +50,8 @@ class ToolProcess {
   // Ids of the mapped windows titled `title`, waiting up to `timeout_ms` for at
   // least one. The display is the test program's own, so they belong to the tools it
   // started.
-  std::vector<std::string> windows(const std::string& title, int timeout_ms = 30000) const;
+  std::vector<std::string> windows(const std::string& title,
+                                   int timeout_ms = kToolDeadlineMs) const;
   // As the title bar's close button does.
   void close_window(const std::string& id) const;
   // Gives the window the keyboard focus and presses Return, as a user accepting a
@@ -61,10 +64,14 @@ class ToolProcess {
   fs::path out_file_, err_file_;
 };
 
+// Runs the program `argv[0]` (a full path) with its arguments, waits for it and gives
+// its standard output.
+std::string run_capture(const std::vector<std::string>& argv);
+
 // Mapped windows titled `title` on the test program's display, right now.
 std::vector<std::string> windows_now(const std::string& title);
 // Waits up to `timeout_ms` until at least `count` such windows are mapped.
 std::vector<std::string> wait_windows(const std::string& title, std::size_t count,
-                                      int timeout_ms = 30000);
+                                      int timeout_ms = kToolDeadlineMs);
 
 }  // namespace tv::e2e

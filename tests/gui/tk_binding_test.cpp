@@ -95,7 +95,7 @@ TEST_F(TkBinding, ACallbackCommandIsDeletedWithItsWidget) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(tcl().call({"info", "commands", command}).str(), command);
   frame.destroy();
-  // The command goes once the loop is idle.
+  // Deleted once the server's word of the destruction has come and the loop is idle.
   EXPECT_TRUE(pump_until(
       [&] {
         return tcl().call({"info", "commands", command}).str().empty();
@@ -111,8 +111,7 @@ TEST_F(TkBinding, AnExceptionInACallbackIsReportedAndTheLoopGoesOn) {
   tcl().call({"after", "0", tk::Obj(std::vector<tk::Obj>{button.path(), "invoke"})});
   bool later = false;
   tcl().call({"after", "20", button.command([&] { later = true; })});
-  // The report comes from the loop's idle time, which a busy machine may give after
-  // the later timer.
+  // The report comes at idle time, which on a loaded machine may follow the timer.
   EXPECT_TRUE(pump_until(
       [&] { return later && errors.str().find("handler broke") != std::string::npos; }, 10000))
       << errors.str();

@@ -1,6 +1,13 @@
 // Drives the windows of another process on the test display, as a user would:
 //   x11_driver find TITLE [PID] prints the ids of mapped windows with that exact title
-//                              (of process PID only, when given)
+//                              (of process PID only, when given); menus and tooltips,
+//                              which no window manager manages, are left out
+//   x11_driver find-popup TITLE prints the ids of mapped menus and tooltips (windows
+//                              that bypass the window manager) with that title
+//   x11_driver find-class CLASS prints "id x y width height" (on the screen) of each
+//                              mapped window whose WM_CLASS class is CLASS
+//   x11_driver tray-host       prints the id of the notification area's window
+//                              (the system tray manager); fails when there is none
 //   x11_driver close ID        asks the window to close (WM_DELETE_WINDOW), like its
 //                              title bar's close button
 //   x11_driver text ID         prints the texts of the window's title
@@ -54,33 +61,80 @@ long pid_of(Display* d, Window w) {
   return pid;
 }
 
-void walk(Display* d, Window w, const std::string& title, long pid, std::vector<Window>& found) {
+std::string class_of(Display* d, Window w) {
+  XClassHint hint{};
+  if (!XGetClassHint(d, w, &hint)) return {};
+  std::string text = hint.res_class ? hint.res_class : "";
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return text;
+}
+
+// Every mapped window of the tree below `w` that `wanted` accepts.
+template <class Wanted>
+void walk(Display* d, Window w, const Wanted& wanted, std::vector<Window>& found) {
   XWindowAttributes attributes;
   if (XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable &&
-      title_of(d, w) == title && (pid < 0 || pid_of(d, w) == pid))
+      wanted(w, attributes))
     found.push_back(w);
   Window root, parent, *children = nullptr;
   unsigned int n = 0;
   if (XQueryTree(d, w, &root, &parent, &children, &n)) {
     for (unsigned int i = 0; i < n; ++i)
-      walk(d, children[i], title, pid, found);
+      walk(d, children[i], wanted, found);
     if (children) XFree(children);
   }
+}
+
+int print_ids(const std::vector<Window>& found) {
+  for (Window w : found)
+    std::printf("%lu\n", static_cast<unsigned long>(w));
+  return found.empty() ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return 2;
+  if (argc < 2) return 2;
   Display* d = XOpenDisplay(nullptr);
   if (!d) return 3;
   const std::string verb = argv[1];
-  if (verb == "find") {
-    std::vector<Window> found;
+  if (verb == "tray-host") {
+    const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(d));
+    const Window owner = XGetSelectionOwner(d, XInternAtom(d, selection.c_str(), False));
+    if (owner == None) return 1;
+    std::printf("%lu\n", static_cast<unsigned long>(owner));
+    return 0;
+  }
+  if (argc < 3) return 2;
+  if (verb == "find" || verb == "find-popup") {
+    const bool popup = verb == "find-popup";
+    const std::string title = argv[2];
     const long pid = argc > 3 ? std::strtol(argv[3], nullptr, 10) : -1;
-    walk(d, DefaultRootWindow(d), argv[2], pid, found);
-    for (Window w : found)
-      std::printf("%lu\n", static_cast<unsigned long>(w));
+    std::vector<Window> found;
+    walk(
+        d, DefaultRootWindow(d),
+        [&](Window w, const XWindowAttributes& a) {
+          return (a.override_redirect != 0) == popup && title_of(d, w) == title &&
+                 (pid < 0 || pid_of(d, w) == pid);
+        },
+        found);
+    return print_ids(found);
+  }
+  if (verb == "find-class") {
+    const std::string wanted_class = argv[2];
+    std::vector<Window> found;
+    walk(
+        d, DefaultRootWindow(d),
+        [&](Window w, const XWindowAttributes&) { return class_of(d, w) == wanted_class; }, found);
+    for (Window w : found) {
+      XWindowAttributes a;
+      XGetWindowAttributes(d, w, &a);
+      int x = 0, y = 0;
+      Window child;
+      XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+      std::printf("%lu %d %d %d %d\n", static_cast<unsigned long>(w), x, y, a.width, a.height);
+    }
     return found.empty() ? 1 : 0;
   }
   const Window w = std::strtoul(argv[2], nullptr, 10);

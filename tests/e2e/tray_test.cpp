@@ -1,0 +1,298 @@
+// The notification-area icon of the running tool in a real tray (trayer), driven with
+// the pointer and the keyboard, and the main window's life around it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "e2e/tool_process.h"
+#include "e2e/tray_host.h"
+
+namespace tv::e2e {
+namespace {
+
+constexpr const char* kName = "卷閣";
+constexpr const char* kCreated = "[info]背景程式已創建";
+constexpr const char* kNoTray = "[info]找不到系統托盤: 關閉主視窗將結束卷閣";
+constexpr const char* kCloseEnds = "[info]系統托盤中沒有卷閣的圖示，關閉主視窗即結束卷閣";
+constexpr const char* kShownAgain = "[info]系統托盤中沒有卷閣的圖示，主視窗已重新顯示";
+
+std::size_t count_of(const std::string& text, const std::string& piece) {
+  std::size_t n = 0;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++n;
+  return n;
+}
+
+template <class Done>
+bool wait_until(Done done, int timeout_ms = kTrayDeadlineMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (true) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+bool wait_out(ToolProcess& tool, const std::string& line) {
+  return wait_until([&] { return tool.out().find(line) != std::string::npos; });
+}
+
+bool wait_hidden() {
+  return wait_until([] { return windows_now(kName).empty(); });
+}
+
+bool square(const Place& p) { return p.width == p.height; }
+
+// The running tool with its icon in the tray; the menu is used with its keys, as a
+// right click opens it with the pointer on the icon.
+class Tray : public ::testing::Test {
+ protected:
+  // Starts the tool and returns once its icon is docked and made known to the
+  // main window (the line is printed after that).
+  // The icon is drawn again at the tray's height, and the tray moves it to make room;
+  // gestures wait for that.
+  void start(const std::vector<std::string>& args = {}) {
+    tool.emplace(folder, args);
+    icon = docked_icon(kName, kTrayDeadlineMs, square);
+    ASSERT_TRUE(icon) << "the icon never docked at the tray's height\n"
+                      << tool->out() << tool->err();
+    ASSERT_TRUE(wait_out(*tool, kCreated)) << tool->out() << tool->err();
+  }
+  std::string main_window() {
+    const auto ids = tool->windows(kName, kTrayDeadlineMs);
+    return ids.empty() ? std::string() : ids[0];
+  }
+  void open_menu() {
+    icon = docked_icon(kName, kTrayDeadlineMs, square);
+    ASSERT_TRUE(icon) << tool->out() << tool->err();
+    click(icon->center_x(), icon->center_y(), 3);
+    ASSERT_TRUE(wait_menu_open()) << tool->out() << tool->err();
+  }
+  // Chooses the menu item at `position` (1 is the first).
+  void choose(int position) {
+    open_menu();
+    std::vector<std::string> keys(static_cast<std::size_t>(position), "Down");
+    keys.push_back("Return");
+    press_keys(keys);
+    ASSERT_TRUE(wait_menu_closed());
+  }
+  void hide_by_close_button() {
+    const std::string id = main_window();
+    ASSERT_FALSE(id.empty()) << tool->out() << tool->err();
+    tool->close_window(id);
+    ASSERT_TRUE(wait_hidden()) << tool->out() << tool->err();
+  }
+
+  ToolFolder folder;
+  TrayHost host{32};
+  std::optional<ToolProcess> tool;
+  std::optional<Place> icon;
+};
+
+TEST_F(Tray, TheIconDocksAtTheTraysHeightWithItsTooltip) {
+  // The first picture is drawn before the tray's height is known; once docked the
+  // picture is drawn again at the height the tray gives, keeping its square shape
+  // (start waits for that).
+  start();
+  const auto scaled = icon;
+  EXPECT_GT(scaled->height, 22) << "the tray's own height, not the first guess";
+  EXPECT_EQ(count_of(tool->out(), kCreated), 1u);
+
+  EXPECT_TRUE(popups_now(kName).empty());
+  move_pointer(scaled->center_x(), scaled->center_y());
+  EXPECT_TRUE(wait_until([] { return popups_now(kName).size() == 1; })) << "the tooltip reads 卷閣";
+  move_pointer(400, 500);
+  EXPECT_TRUE(wait_until([] { return popups_now(kName).empty(); })) << "and goes with the pointer";
+  EXPECT_EQ(tool->err(), "");
+}
+
+TEST_F(Tray, TheMenuHoldsItsThreeItemsInOrderAndALeftClickDoesNothing) {
+  start();
+  hide_by_close_button();
+  click(icon->center_x(), icon->center_y(), 1);
+  // The tray thread answers gestures in order: once the right click's menu is open,
+  // the left click before it has been answered too.
+  open_menu();
+  EXPECT_EQ(open_menus().size(), 1u);
+  EXPECT_TRUE(windows_now(kName).empty()) << "a left click shows nothing";
+  press_keys({"Escape"});
+  ASSERT_TRUE(wait_menu_closed());
+
+  choose(1);  // 打開視窗
+  EXPECT_FALSE(main_window().empty()) << tool->out() << tool->err();
+
+  choose(2);  // 重新啟動排程
+  const auto box = tool->windows("資訊", kTrayDeadlineMs);
+  ASSERT_EQ(box.size(), 1u) << tool->out() << tool->err();
+  tool->close_window(box[0]);
+  EXPECT_EQ(count_of(tool->out(), "[排程] 參數解析完畢。 開始監控排程..."), 2u)
+      << "a second scheduler run";
+
+  choose(3);  // 退出
+  EXPECT_EQ(tool->wait_exit(kTrayDeadlineMs), 0) << tool->err();
+}
+
+TEST_F(Tray, OpenWindowShowsTheHiddenWindowAndTwiceLeavesOneShownWindow) {
+  start();
+  hide_by_close_button();
+  EXPECT_TRUE(tool->running());
+  EXPECT_EQ(docked_icon(kName).has_value(), true) << "the icon stays";
+  choose(1);
+  ASSERT_FALSE(main_window().empty()) << tool->out() << tool->err();
+  choose(1);
+  // The second choice has been made once the menu opens again.
+  open_menu();
+  press_keys({"Escape"});
+  ASSERT_TRUE(wait_menu_closed());
+  EXPECT_EQ(tool->windows(kName).size(), 1u);
+  EXPECT_TRUE(tool->running());
+}
+
+TEST_F(Tray, RestartingTheSchedulerHoldsTheIconButNotTheWindow) {
+  constexpr const char* kSchedulerRun = "[排程] 參數解析完畢。 開始監控排程...";
+  start();
+  // The restart holds the tray thread for 2 seconds at least; the window must answer
+  // its close button meanwhile. A run on a loaded machine whose close reached the
+  // window only after the restart was over shows nothing either way, so it is tried
+  // again; a window held up by the tray would never answer in time.
+  bool answered_while_waiting = false;
+  for (int attempt = 0; attempt < 3 && !answered_while_waiting; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_FALSE(main_window().empty()) << tool->out() << tool->err();
+    const std::size_t runs = count_of(tool->out(), kSchedulerRun);
+    choose(2);
+    if (attempt == 0) click(icon->center_x(), icon->center_y(), 3);  // made while it waits
+    hide_by_close_button();
+    answered_while_waiting = count_of(tool->out(), kSchedulerRun) == runs;
+    ASSERT_TRUE(wait_until([&] { return count_of(tool->out(), kSchedulerRun) == runs + 1; }))
+        << tool->out() << tool->err();
+    // The box comes back with the window when it was hidden together with it.
+    if (windows_now("資訊").empty()) choose(1);
+    const auto box = tool->windows("資訊", kTrayDeadlineMs);
+    ASSERT_EQ(box.size(), 1u) << tool->out() << tool->err();
+    tool->close_window(box[0]);
+    ASSERT_TRUE(wait_until([] { return windows_now("資訊").empty(); }));
+    if (windows_now(kName).empty()) choose(1);
+  }
+  EXPECT_TRUE(answered_while_waiting) << "the window answered only after the restart";
+  // The right click made during the first wait was dropped. Had it opened the menu
+  // late, that menu would still be open, and this click would take it down.
+  EXPECT_TRUE(open_menus().empty());
+  open_menu();
+  press_keys({"Escape"});
+  ASSERT_TRUE(wait_menu_closed());
+  EXPECT_TRUE(tool->running());
+}
+
+TEST_F(Tray, QuitEndsTheProcessWithZeroShownOrHidden) {
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "hidden" : "shown");
+    start();
+    if (hidden)
+      hide_by_close_button();
+    else
+      ASSERT_FALSE(main_window().empty());
+    choose(3);
+    EXPECT_EQ(tool->wait_exit(kTrayDeadlineMs), 0) << tool->err();
+    EXPECT_TRUE(wait_until([] { return windows_of_class(kName).empty(); }))
+        << "the icon goes with the process";
+    tool.reset();
+  }
+}
+
+TEST_F(Tray, BackgroundStartsHiddenUntilOpenWindow) {
+  start({"--background"});
+  ASSERT_TRUE(wait_out(*tool, "[info]主版面加載中..."));
+  EXPECT_TRUE(windows_now(kName).empty());
+  choose(1);
+  EXPECT_FALSE(main_window().empty()) << tool->out() << tool->err();
+}
+
+TEST_F(Tray, NoBackgroundMakesNoIconAndTheCloseButtonEndsTheProgram) {
+  tool.emplace(folder, std::vector<std::string>{"--no-background"});
+  const std::string id = main_window();
+  ASSERT_FALSE(id.empty()) << tool->err();
+  EXPECT_TRUE(windows_of_class(kName).empty());
+  EXPECT_EQ(tool->out().find(kCreated), std::string::npos);
+  tool->close_window(id);
+  EXPECT_EQ(tool->wait_exit(kTrayDeadlineMs), 0) << tool->err();
+}
+
+// Without a notification area, or without an icon in it, the tool never hides out of
+// reach: the close button ends it and a hidden window comes back.
+class TrayMissing : public ::testing::Test {
+ protected:
+  std::string main_window(ToolProcess& tool) {
+    const auto ids = tool.windows(kName, kTrayDeadlineMs);
+    return ids.empty() ? std::string() : ids[0];
+  }
+  void close_ends_the_program(ToolProcess& tool) {
+    const std::string id = main_window(tool);
+    ASSERT_FALSE(id.empty()) << tool.out() << tool.err();
+    tool.close_window(id);
+    EXPECT_EQ(tool.wait_exit(kTrayDeadlineMs), 0) << tool.err();
+    EXPECT_NE(tool.out().find(kCloseEnds), std::string::npos) << tool.out();
+  }
+  ToolFolder folder;
+};
+
+TEST_F(TrayMissing, WithoutATrayTheCloseButtonEndsTheProgram) {
+  ASSERT_FALSE(tray_host_present());
+  ToolProcess tool(folder, {});
+  ASSERT_TRUE(wait_out(tool, kNoTray)) << tool.out() << tool.err();
+  close_ends_the_program(tool);
+}
+
+TEST_F(TrayMissing, WithoutATrayABackgroundStartShowsTheWindow) {
+  ToolProcess tool(folder, {"--background"});
+  ASSERT_FALSE(main_window(tool).empty()) << tool.out() << tool.err();
+  EXPECT_TRUE(wait_out(tool, kShownAgain)) << tool.out();
+  close_ends_the_program(tool);
+}
+
+TEST_F(TrayMissing, ATrayStartedLaterTakesTheIconAndTheCloseButtonHidesAgain) {
+  ToolProcess tool(folder, {});
+  ASSERT_TRUE(wait_out(tool, kNoTray)) << tool.out() << tool.err();
+  TrayHost host;
+  ASSERT_TRUE(docked_icon(kName)) << tool.out() << tool.err();
+  ASSERT_TRUE(wait_out(tool, "[info]卷閣的圖示已放入系統托盤")) << tool.out();
+  tool.close_window(main_window(tool));
+  EXPECT_TRUE(wait_hidden());
+  EXPECT_TRUE(tool.running());
+}
+
+TEST_F(TrayMissing, ATrayThatEndsWhileTheWindowIsHiddenBringsTheWindowBack) {
+  TrayHost host;
+  ToolProcess tool(folder, {});
+  ASSERT_TRUE(docked_icon(kName)) << tool.out() << tool.err();
+  ASSERT_TRUE(wait_out(tool, kCreated));
+  tool.close_window(main_window(tool));
+  ASSERT_TRUE(wait_hidden());
+  host.end();
+  ASSERT_FALSE(main_window(tool).empty()) << tool.out() << tool.err();
+  EXPECT_NE(tool.out().find("[info]卷閣的圖示已不在系統托盤中"), std::string::npos);
+  EXPECT_TRUE(wait_out(tool, kShownAgain)) << tool.out();
+  close_ends_the_program(tool);
+}
+
+TEST_F(TrayMissing, AnIconPictureThatCannotBeOpenedLeavesTheCloseButtonEndingTheProgram) {
+  {
+    ToolProcess first(folder, {"--help"});  // writes the pictures out, then ends
+    ASSERT_EQ(first.wait_exit(kTrayDeadlineMs), 0);
+  }
+  folder.write_file("assets/tomevault.ico", "not a picture at all");
+  TrayHost host;
+  ToolProcess tool(folder, {});
+  // The main window reports the same picture in its own box.
+  const auto box = tool.windows("錯誤", kTrayDeadlineMs);
+  ASSERT_EQ(box.size(), 1u) << tool.out() << tool.err();
+  tool.close_window(box[0]);
+  ASSERT_TRUE(wait_out(tool, "[err]無法建立系統托盤圖示")) << tool.out();
+  EXPECT_TRUE(windows_of_class(kName).empty());
+  close_ends_the_program(tool);
+}
+
+}  // namespace
+}  // namespace tv::e2e
