@@ -53,8 +53,16 @@ std::size_t temporaries_in(const fs::path& folder) {
   return n;
 }
 
+// A folder in memory where the system has one: a kill leaves what the killed process
+// wrote in the page cache either way, and there a rewrite takes microseconds instead
+// of a disk's sync, so the kills fall in every step of many rewrites.
+fs::path memory_folder() {
+  std::error_code ec;
+  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
 TEST(KilledRewrite, LeavesTheOldOrTheNewFileWholeEveryTime) {
-  test::TempFolder folder;
+  test::TempFolder folder(memory_folder());
   const fs::path path = folder / "config.ini";
   const std::string old_text = catalogue_text("舊", 400);
   const std::string new_text = catalogue_text("新", 420);
@@ -64,8 +72,7 @@ TEST(KilledRewrite, LeavesTheOldOrTheNewFileWholeEveryTime) {
 
   constexpr int kKills = 300;
   std::mt19937 random(12345);
-  // Long enough for some kills to fall in a later rewrite than the first.
-  std::uniform_int_distribution<int> delay_us(0, 5000);
+  std::uniform_int_distribution<int> delay_us(0, 3000);
   int old_seen = 0, new_seen = 0, left_temporaries = 0;
   for (int kill_number = 0; kill_number < kKills; ++kill_number) {
     const pid_t child = fork();
