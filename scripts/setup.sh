@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick trayer
   fonts-wqy-microhei
+  clang libclang-rt-dev libomp-dev
 )
 
 missing=()

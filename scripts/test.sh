@@ -23,3 +23,4 @@ echo "[test] Xvfb on $DISPLAY"
 
 cd build
 ctest --output-on-failure -j "$(nproc)" "$@"
+if [ $# -eq 0 ]; then bash ../scripts/fuzz.sh; fi

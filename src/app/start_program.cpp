@@ -8,6 +8,7 @@
 #include "app/tomevault.h"
 #include "base/error_report.h"
 #include "base/errors.h"
+#include "base/file_io.h"
 #include "core/logic/base64_assets_data.h"
 #include "core/logic/globals.h"
 #include "platform/instance_lock.h"
@@ -28,9 +29,51 @@ bool assets_missing() {
   return !std::filesystem::exists(globals().root_dir / "assets", ec);
 }
 
-// The boxes of a failed start. The root window made by the constructor stays; the
-// boxes belong to it.
-void report_start_failure(tk::Interp& interp, std::exception_ptr error) {
+// The boxes of a failed start belong to the root window made by the constructor,
+// which stays on screen behind them. The user may close that window while a box
+// shows: the box goes with it and the interpreter has no Tk left. A later box then
+// comes without an owner, on a hidden root of an interpreter of its own.
+class StartBoxes {
+ public:
+  explicit StartBoxes(tk::Interp& interp) : interp_(interp) {}
+
+  // Shows the box that `box` makes on a live interpreter. A box that went with its
+  // owner counts as closed.
+  template <class Box>
+  void show(Box&& box) {
+    tk::Interp& owner = live();
+    try {
+      box(owner);
+    } catch (const tk::TclError&) {
+      if (owner.widget_exists(".")) throw;
+    }
+  }
+
+ private:
+  tk::Interp& live() {
+    if (interp_.widget_exists(".")) return interp_;
+    if (!own_ || !own_->widget_exists(".")) {
+      own_ = std::make_unique<tk::Interp>();
+      own_->call({"wm", "withdraw", "."});
+    }
+    return *own_;
+  }
+
+  tk::Interp& interp_;
+  std::unique_ptr<tk::Interp> own_;
+};
+
+// A failed writing-out of the pictures ends the process; the box says why first.
+int report_extraction_failure(StartBoxes& boxes, const std::exception& error) {
+  std::cerr << "[err]" << error.what() << std::endl;
+  boxes.show([&](tk::Interp& interp) {
+    tk::show_error(interp, "錯誤", std::string("解壓縮材質失敗! ") + error.what());
+  });
+  return 1;
+}
+
+// The boxes of a failed start; gives the exit code.
+int report_start_failure(tk::Interp& interp, std::exception_ptr error) {
   const ErrorReport report = describe_error(error);
   bool file_not_found = false;
   try {
@@ -39,18 +82,30 @@ void report_start_failure(tk::Interp& interp, std::exception_ptr error) {
     file_not_found = true;
   } catch (...) {
   }
+  StartBoxes boxes(interp);
   if (file_not_found) {
-    const bool again = tk::ask_yes_no(interp, "要重新解壓縮材質嗎?",
-                                      "新版本的卷閣可能需要更多新材質，解壓縮新材質通常在第一次啟動"
-                                      "卷閣時才執行(不會在更新後再次執行)，需要重新解壓縮材嗎?");
+    bool again = false;
+    boxes.show([&](tk::Interp& owner) {
+      again = tk::ask_yes_no(owner, "要重新解壓縮材質嗎?",
+                             "新版本的卷閣可能需要更多新材質，解壓縮新材質通常在第一次啟動"
+                             "卷閣時才執行(不會在更新後再次執行)，需要重新解壓縮材嗎?");
+    });
     if (again) {
-      assets::auto_extract();
-      tk::show_info(interp, "資訊", "解壓縮成功! 請重新打開卷閣。");
+      try {
+        assets::auto_extract();
+      } catch (const std::exception& e) {
+        return report_extraction_failure(boxes, e);
+      }
+      boxes.show(
+          [](tk::Interp& owner) { tk::show_info(owner, "資訊", "解壓縮成功! 請重新打開卷閣。"); });
     }
-    return;
+    return 0;
   }
-  tk::show_error(interp, "錯誤", "無法啟動工具主函數。 " + report.message);
-  tk::show_error(interp, "Traceback", report.text());
+  boxes.show([&](tk::Interp& owner) {
+    tk::show_error(owner, "錯誤", "無法啟動工具主函數。 " + report.message);
+  });
+  boxes.show([&](tk::Interp& owner) { tk::show_error(owner, "Traceback", report.text()); });
+  return 0;
 }
 
 }  // namespace
@@ -73,8 +128,20 @@ int start_program(const char* argv0, const std::vector<std::string>& options) {
     tk::show_error(interp, "錯誤", already_running);
     return 0;
   }
+  // What rewrites of config.ini killed midway left; with the lock held, no other
+  // instance is writing the file.
+  file::remove_leftover_temporaries(globals().config);
 
-  if (assets_missing()) assets::auto_extract();
+  if (assets_missing()) {
+    try {
+      assets::auto_extract();
+    } catch (const std::exception& e) {
+      // No window of the tool but this box.
+      interp.call({"wm", "withdraw", "."});
+      StartBoxes boxes(interp);
+      return report_extraction_failure(boxes, e);
+    }
+  }
 
   try {
     // Not destroyed when the event loop ends: the background threads are abandoned
@@ -84,12 +151,15 @@ int start_program(const char* argv0, const std::vector<std::string>& options) {
     return exit.code;
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
+    int code = 0;
     try {
-      report_start_failure(interp, error);
+      code = report_start_failure(interp, error);
     } catch (const std::exception& e) {
       std::cerr << "[err]" << e.what() << std::endl;
       return 1;
     }
+    tk::close_gui_thread_queue();
+    return code;
   }
   tk::close_gui_thread_queue();
   return 0;

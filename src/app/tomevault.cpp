@@ -185,6 +185,7 @@ void Tomevault::auto_book_main() {
   schedule::auto_book_main(
       schedule::AutoBookBindings{
           interp_, shared_lists_, textures_.tomevault, scheduler_clock_, scheduler_timers_,
+          scheduler_fired_once_,
           [this](const std::string& window, const std::string& name, const std::string& path) {
             open_book(window, name, path, false);
           }},

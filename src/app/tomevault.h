@@ -27,6 +27,7 @@
 #include "platform/tray_icon.h"
 #include "scheduler/automatic_window.h"
 #include "scheduler/logic/clock.h"
+#include "scheduler/logic/fired_one_time.h"
 #include "scheduler/logic/scheduler_control.h"
 #include "scheduler/logic/timers.h"
 #include "themed/scalable_image.h"
@@ -197,6 +198,9 @@ class Tomevault : private OpenBookHost,
   // reset_auto_book_thread. Its stop event is stop_auto_book_thread_flag().
   schedule::LocalClock scheduler_clock_;
   schedule::ThreadTimers scheduler_timers_;
+  // The one-time lines fired so far; every run shares it, so a restart does not
+  // open a one-time book a second time.
+  schedule::FiredOneTimeTasks scheduler_fired_once_;
   std::unique_ptr<schedule::SchedulerControl> auto_book_thread_;
   bool no_background_ = false;
   std::optional<CommandLineFlags> args_;

@@ -215,4 +215,18 @@ bool is_temporary_name_for(std::string_view name, std::string_view target_name) 
   return runs == 3;
 }
 
+int remove_leftover_temporaries(const fs::path& target) {
+  const std::string target_name = u8(target.filename());
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator entry(folder_of(target), ec), end; !ec && entry != end;
+       entry.increment(ec)) {
+    if (!is_temporary_name_for(u8(entry->path().filename()), target_name)) continue;
+    std::error_code kind;
+    if (!entry->is_regular_file(kind) || entry->is_symlink(kind)) continue;
+    if (unlink_file(entry->path()) == 0) ++removed;
+  }
+  return removed;
+}
+
 }  // namespace tv::file

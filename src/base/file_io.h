@@ -39,4 +39,9 @@ void write_atomically(const std::filesystem::path& path, std::string_view bytes,
 // named `target_name` (".<target>.<pid>.<n>.<attempt>.tmp").
 bool is_temporary_name_for(std::string_view name, std::string_view target_name);
 
+// Deletes the temporary files that rewrites of `target` killed midway left beside it;
+// returns how many went. Only for a file that no other process writes meanwhile.
+// Failures are skipped: a leftover that stays harms nothing but space.
+int remove_leftover_temporaries(const std::filesystem::path& target);
+
 }  // namespace tv::file

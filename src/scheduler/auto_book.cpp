@@ -53,7 +53,8 @@ void auto_book_main(const AutoBookBindings& bindings, const StopEvent& stop) {
   hooks.open_book = [&](const std::string& book_name, const std::string& book_path) {
     bindings.open_book(notice, book_name, book_path);
   };
-  AutoBookRunner runner(std::move(hooks), bindings.clock, bindings.timers, std::cout);
+  AutoBookRunner runner(std::move(hooks), bindings.clock, bindings.timers, bindings.fired_once,
+                        std::cout);
   runner.run(stop);
 }
 

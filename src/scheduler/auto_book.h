@@ -7,6 +7,7 @@
 
 #include "core/logic/shared_lists.h"
 #include "scheduler/logic/clock.h"
+#include "scheduler/logic/fired_one_time.h"
 #include "scheduler/logic/stop_event.h"
 #include "scheduler/logic/timers.h"
 #include "tk/interp.h"
@@ -19,6 +20,8 @@ struct AutoBookBindings {
   std::string notice_icon;  // the picture file of the notice window's icon
   Clock& clock;
   Timers& timers;
+  // Held by the hub for the life of the process, across restarts.
+  FiredOneTimeTasks& fired_once;
   // The scheduler's launcher; `window` owns its failure box.
   std::function<void(const std::string& window, const std::string& book_name,
                      const std::string& book_path)>

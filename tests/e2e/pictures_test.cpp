@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "e2e/tool_process.h"
 
 namespace tv::e2e {
@@ -77,6 +79,66 @@ TEST_F(Pictures, AMissingPictureAndYesRewritesAllThenAsksForARestart) {
   EXPECT_NE(folder.read_file("assets/clock.png"), "scribbled over");
   tool.close_window(done[0]);
   EXPECT_EQ(tool.wait_exit(), 0);
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The extraction's failure is shown in a box, alone on the screen, and ends the
+// process with exit code 1 once the box is closed.
+void expect_failure_box_then_exit_one(ToolProcess& tool) {
+  const auto box = tool.windows("錯誤");
+  ASSERT_EQ(box.size(), 1u) << tool.err();
+  EXPECT_TRUE(windows_now("卷閣").empty()) << "no main window";
+  EXPECT_TRUE(tool.running()) << "the box waits for the user";
+  tool.close_window(box[0]);
+  EXPECT_EQ(tool.wait_exit(), 1) << tool.err();
+}
+
+TEST_F(Pictures, AFullDiskDuringTheFirstExtractionShowsABoxAndLeavesNoCutPicture) {
+  first_start();  // the pictures as they should be, to compare with
+  ToolFolder full;
+  ToolProcess tool(full, {"--no-background"}, ProcessLimits{50000});
+  expect_failure_box_then_exit_one(tool);
+  EXPECT_NE(tool.err().find("File too large"), std::string::npos) << tool.err();
+
+  // Every picture there is whole; the one that did not fit is not there at all.
+  const fs::path assets = full.dir() / "assets";
+  const auto written = names_in(assets);
+  EXPECT_LT(written.size(), pictures.size());
+  for (const auto& name : written) {
+    ASSERT_NE(std::find(pictures.begin(), pictures.end(), name), pictures.end())
+        << name << " is no picture (a temporary file?)";
+    const std::string got = full.read_file("assets/" + name);
+    const std::string whole = folder.read_file("assets/" + name);
+    EXPECT_TRUE(got == whole) << name << ": " << got.size() << " of " << whole.size() << " bytes";
+  }
+  EXPECT_FALSE(fs::exists(full.dir() / "config.ini"));
+
+  // The next start finds a picture missing and offers to write them again.
+  ToolProcess next(full, {"--no-background"});
+  const auto question = next.windows("要重新解壓縮材質嗎?");
+  ASSERT_EQ(question.size(), 1u) << next.err();
+  next.press_return(question[0]);
+  const auto done = next.windows("資訊");
+  ASSERT_EQ(done.size(), 1u) << next.err();
+  EXPECT_EQ(names_in(assets).size(), pictures.size());
+  next.close_window(done[0]);
+  EXPECT_EQ(next.wait_exit(), 0);
+}
+
+TEST_F(Pictures, AnAssetsFolderThatCannotBeMadeShowsABox) {
+  // A link to nowhere: nothing named "assets" exists, yet no folder can be made there.
+  fs::create_symlink(folder.dir() / "nowhere" / "at all", folder.dir() / "assets");
+  ToolProcess tool(folder, {"--no-background"});
+  expect_failure_box_then_exit_one(tool);
+  EXPECT_NE(tool.err().find("assets'"), std::string::npos) << tool.err();
+  EXPECT_FALSE(fs::exists(folder.dir() / "config.ini"));
 }
 
 }  // namespace

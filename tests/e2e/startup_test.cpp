@@ -99,5 +99,37 @@ TEST(Startup, AMalformedConfigLineShowsTheTwoErrorBoxesAndExitsZero) {
   EXPECT_EQ(tool.out().find("[info]背景程式已創建"), std::string::npos) << "no tray icon was made";
 }
 
+TEST(Startup, ClosingTheMainWindowUnderTheFirstErrorBoxStillShowsTheTraceback) {
+  ToolFolder folder;
+  folder.write_file("config.ini", "Add>{a}~{b}~{c}\r\n");
+  ToolProcess tool(folder, {});
+  const auto first = tool.windows("錯誤");
+  ASSERT_EQ(first.size(), 1u) << tool.err();
+  const auto main_window = tool.windows("卷閣");
+  ASSERT_EQ(main_window.size(), 1u) << tool.err();
+  tool.close_window(main_window[0]);
+  // The first box goes with its owner; the second comes on its own.
+  const auto traceback = tool.windows("Traceback");
+  ASSERT_EQ(traceback.size(), 1u) << tool.err();
+  EXPECT_TRUE(windows_now("卷閣").empty());
+  tool.close_window(traceback[0]);
+  EXPECT_EQ(tool.wait_exit(), 0) << tool.err();
+  EXPECT_EQ(tool.err().find("application has been destroyed"), std::string::npos) << tool.err();
+}
+
+TEST(Startup, TemporaryFilesOfAKilledConfigRewriteAreRemoved) {
+  ToolFolder folder;
+  folder.write_file("config.ini", "###卷閣專用設定檔###\r\n");
+  folder.write_file(".config.ini.4242.0.0.tmp", "###卷閣專用設定");
+  folder.write_file(".config.ini.4242.7.1.tmp", std::string(100000, 'x'));
+  folder.write_file("notes.tmp", "mine");
+  ToolProcess tool(folder, {"--no-background"});
+  ASSERT_EQ(tool.windows("卷閣").size(), 1u) << tool.err();
+  EXPECT_FALSE(fs::exists(folder.dir() / ".config.ini.4242.0.0.tmp"));
+  EXPECT_FALSE(fs::exists(folder.dir() / ".config.ini.4242.7.1.tmp"));
+  EXPECT_EQ(folder.read_file("notes.tmp"), "mine");
+  EXPECT_EQ(folder.read_file("config.ini"), "###卷閣專用設定檔###\r\n");
+}
+
 }  // namespace
 }  // namespace tv::e2e

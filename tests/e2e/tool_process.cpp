@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,7 +129,8 @@ void ToolFolder::write_file(const std::string& name, const std::string& bytes) c
 
 std::string ToolFolder::read_file(const std::string& name) const { return slurp(dir_ / name); }
 
-ToolProcess::ToolProcess(const ToolFolder& folder, const std::vector<std::string>& args) {
+ToolProcess::ToolProcess(const ToolFolder& folder, const std::vector<std::string>& args,
+                         const ProcessLimits& limits) {
   static int counter = 0;
   const std::string tag = std::to_string(getpid()) + "_" + std::to_string(++counter);
   out_file_ = fs::temp_directory_path() / ("tv_e2e_out_" + tag);
@@ -142,6 +144,13 @@ ToolProcess::ToolProcess(const ToolFolder& folder, const std::vector<std::string
     const int err = open(err_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, 1);
     dup2(err, 2);
+    if (limits.max_file_bytes) {
+      // An ignored signal stays ignored in the program this process becomes.
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{static_cast<rlim_t>(*limits.max_file_bytes),
+                         static_cast<rlim_t>(*limits.max_file_bytes)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
     for (const auto& a : args)
       argv.push_back(const_cast<char*>(a.c_str()));

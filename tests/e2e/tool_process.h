@@ -33,9 +33,16 @@ class ToolFolder {
   fs::path dir_;
 };
 
+// What the system allows the process, beyond the defaults.
+struct ProcessLimits {
+  // Writes past this size fail with EFBIG (SIGXFSZ ignored), as on a full disk.
+  std::optional<long> max_file_bytes;
+};
+
 class ToolProcess {
  public:
-  ToolProcess(const ToolFolder& folder, const std::vector<std::string>& args);
+  ToolProcess(const ToolFolder& folder, const std::vector<std::string>& args,
+              const ProcessLimits& limits = {});
   ~ToolProcess();  // kills the process if it still runs
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;

@@ -165,7 +165,10 @@ std::string format_asset_line(std::string_view stem, std::string_view extension,
 
 void extract(std::string_view data, const fs::path& working_dir, std::ostream& out) {
   const fs::path folder = working_dir / "assets";
-  fs::create_directories(folder);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  // In the form of every other file error, naming the folder.
+  if (ec) throw IoError(file::errno_text(ec.value(), folder));
 
   std::size_t start = 0;
   for (auto end = data.find('\n'); end != std::string_view::npos;

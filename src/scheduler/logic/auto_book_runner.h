@@ -13,13 +13,13 @@
 
 #include "scheduler/logic/active_tasks.h"
 #include "scheduler/logic/clock.h"
+#include "scheduler/logic/fired_one_time.h"
 #include "scheduler/logic/schedule_line.h"
 #include "scheduler/logic/stop_event.h"
 #include "scheduler/logic/timers.h"
 
 namespace tv::schedule {
 
-inline constexpr std::chrono::milliseconds kPassPause{1000};
 inline constexpr std::chrono::milliseconds kOpenWait{3000};
 // A fired weekly task stays blocked until its minute is surely over.
 inline constexpr std::chrono::milliseconds kReleaseDelay{60000};
@@ -50,15 +50,24 @@ struct AutoBookHooks {
 
 class AutoBookRunner {
  public:
-  AutoBookRunner(AutoBookHooks hooks, Clock& clock, Timers& timers, std::ostream& console);
+  // `fired_once` outlives the runs: the process's record of fired one-time lines.
+  AutoBookRunner(AutoBookHooks hooks, Clock& clock, Timers& timers, FiredOneTimeTasks& fired_once,
+                 std::ostream& console);
 
   // One run: returns when a pass begins with `stop` set. Each run starts from a fresh
-  // reading of the schedule list and an empty set of fired weekly tasks.
+  // reading of the schedule list and an empty set of fired weekly tasks. A pass
+  // begins at each whole second of the clock.
   void run(const StopEvent& stop);
 
  private:
+  struct ScheduledTask {
+    AutoOpenTask task;
+    int occurrence = 0;  // identical one-time lines before it in the list
+  };
+  static std::vector<ScheduledTask> with_occurrences(std::vector<AutoOpenTask> tasks);
+
   // Compares the tasks in list order with one reading; a failure ends the pass.
-  void compare_tasks(std::vector<AutoOpenTask>& tasks,
+  void compare_tasks(std::vector<ScheduledTask>& tasks,
                      const std::shared_ptr<ActiveTasks>& active_tasks, const LocalTime& now);
   // Shows the notice, starts the book, waits, closes the notice.
   void process_book(const std::string& book_name);
@@ -68,6 +77,7 @@ class AutoBookRunner {
   AutoBookHooks hooks_;
   Clock& clock_;
   Timers& timers_;
+  FiredOneTimeTasks& fired_once_;
   std::ostream& console_;
 };
 

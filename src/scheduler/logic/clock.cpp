@@ -6,14 +6,22 @@
 namespace tv::schedule {
 
 LocalTime LocalClock::now() {
-  const std::time_t t = std::time(nullptr);
+  // The precise clock, the one the pause is measured against: the coarse one behind
+  // time() may still show the second before the one the pause waited for.
+  const auto moment = std::chrono::system_clock::now();
+  const std::time_t t =
+      std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(moment));
   std::tm tm{};
 #ifdef _WIN32
   localtime_s(&tm, &t);
 #else
   localtime_r(&t, &tm);
 #endif
-  return local_time_from_tm(tm);
+  return local_time_from_tm(tm, t);
+}
+
+std::chrono::milliseconds LocalClock::past_whole_second() {
+  return schedule::past_whole_second(std::chrono::system_clock::now());
 }
 
 void LocalClock::sleep_for(std::chrono::milliseconds duration) {
@@ -22,6 +30,11 @@ void LocalClock::sleep_for(std::chrono::milliseconds duration) {
 
 bool LocalClock::sleep_until_or_stopped(const StopEvent& stop, std::chrono::milliseconds duration) {
   return stop.wait_for(duration);
+}
+
+std::chrono::milliseconds past_whole_second(std::chrono::system_clock::time_point moment) {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(moment - floor<seconds>(moment));
 }
 
 }  // namespace tv::schedule

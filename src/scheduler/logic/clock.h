@@ -12,6 +12,9 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual LocalTime now() = 0;
+  // How far the clock is past its last whole second, right now (0-999 ms), so that a
+  // pause can end on the next one.
+  virtual std::chrono::milliseconds past_whole_second() = 0;
   // Waits the whole time; the wait while a book opens is not cut short by a stop.
   virtual void sleep_for(std::chrono::milliseconds duration) = 0;
   // Waits until the time has passed or `stop` is set; tells whether it is set.
@@ -23,8 +26,12 @@ class Clock {
 class LocalClock : public Clock {
  public:
   LocalTime now() override;
+  std::chrono::milliseconds past_whole_second() override;
   void sleep_for(std::chrono::milliseconds duration) override;
   bool sleep_until_or_stopped(const StopEvent& stop, std::chrono::milliseconds duration) override;
 };
+
+// The part of `moment` after its whole second.
+std::chrono::milliseconds past_whole_second(std::chrono::system_clock::time_point moment);
 
 }  // namespace tv::schedule

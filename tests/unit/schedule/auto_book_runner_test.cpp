@@ -11,6 +11,7 @@ namespace tv::schedule {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::FakeClock;
 using ::testing::IsEmpty;
 using testing::SchedulerWorld;
 
@@ -90,18 +91,120 @@ TEST_F(AutoBookRunnerTest, OneTimeFiresInSecondZero) {
   EXPECT_THAT(world.openings(), ElementsAre("open S本 /books/s @14:05:00"));
 }
 
-TEST_F(AutoBookRunnerTest, OneTimeNeverFiresWhenNoPassFallsInSecondZero) {
+TEST_F(AutoBookRunnerTest, OneTimeFiresInTheFirstPassOfItsMinuteWhateverTheSecond) {
   world.auto_open_list = {kOnceS1405};
   start_at(14, 5, 1);
   world.run_passes(200);
-  EXPECT_THAT(world.openings(), IsEmpty());
+  EXPECT_THAT(world.openings(), ElementsAre("open S本 /books/s @14:05:01"));
 }
 
-TEST_F(AutoBookRunnerTest, OneTimeIsMissedWhileAnotherBookIsOpening) {
+TEST_F(AutoBookRunnerTest, OneTimeFiresAfterABookOpeningBeforeItInItsMinute) {
   world.auto_open_list = {"AutoOpen>[T本]~[FORMAT-A=Week:7Hour:14Min:4]", kOnceS1405};
   start_at(14, 4, 58);
   world.run_passes(200);
-  EXPECT_THAT(world.openings(), ElementsAre("open T本 /books/t @14:04:58"));
+  EXPECT_THAT(world.openings(),
+              ElementsAre("open T本 /books/t @14:04:58", "open S本 /books/s @14:05:02"));
+}
+
+TEST_F(AutoBookRunnerTest, OneTimeFiresAfterAFailingWeeklyTaskEndedThePassBeforeIt) {
+  // A weekly line for a book no longer in the catalogue, due in the same minute.
+  world.auto_open_list = {"AutoOpen>[缺本]~[FORMAT-A=Week:7Hour:14Min:5]", kOnceS1405};
+  start_at(14, 5, 0);
+  world.run_passes(200);
+  EXPECT_THAT(world.openings(), ElementsAre("open S本 /books/s @14:05:01"));
+  EXPECT_THAT(world.console_lines(),
+              ElementsAre(kStartLine, "執行 缺本 (每週排程)",
+                          "警告: 排程未知原因重置電子書列表中沒有 缺本", "執行 S本 (指定時間)"));
+}
+
+// The seconds of the passes' readings, each whole second once and in order.
+void expect_every_second_read_once(const std::vector<LocalTime>& readings) {
+  ASSERT_FALSE(readings.empty());
+  for (std::size_t i = 1; i < readings.size(); ++i) {
+    const int step = (readings[i].minute * 60 + readings[i].second - readings[i - 1].minute * 60 -
+                      readings[i - 1].second + 3600) %
+                     3600;
+    ASSERT_EQ(step, 1) << "pass " << i << ": " << testing::clock_text(readings[i - 1]) << " then "
+                       << testing::clock_text(readings[i]);
+  }
+}
+
+TEST_F(AutoBookRunnerTest, PassesWakeOnTheClocksWholeSecondsAndSkipNone) {
+  // A pass costs a little time; counted from its end, the pauses would drift over
+  // the seconds and skip one every thousand passes.
+  world.clock.set_reading_cost(std::chrono::milliseconds(1));
+  start_at(14, 0, 0);
+  world.run_passes(2500);
+  const auto readings = world.clock.readings();
+  ASSERT_EQ(readings.size(), 2500u);
+  expect_every_second_read_once(readings);
+}
+
+TEST_F(AutoBookRunnerTest, APassEndingAtPoint999IsFollowedByOneInTheNextSecond) {
+  world.auto_open_list = {kOnceS1405};
+  world.clock.set_reading_cost(std::chrono::milliseconds(1));
+  world.clock.set(2024, 4, 28, 14, 4, 58, 998);  // the first pass ends at 14:04:58.999
+  world.run_passes(4);
+  std::vector<std::string> read;
+  for (const LocalTime& reading : world.clock.readings())
+    read.push_back(testing::clock_text(reading));
+  // The opening's wait ends at 14:05:03.001, so the next pass is at 14:05:04.
+  EXPECT_THAT(read, ElementsAre("14:04:58", "14:04:59", "14:05:00", "14:05:04"));
+  EXPECT_EQ(world.clock.pauses().front(), std::chrono::milliseconds(1));
+  EXPECT_THAT(world.openings(), ElementsAre("open S本 /books/s @14:05:00"));
+}
+
+TEST_F(AutoBookRunnerTest, ARestartInTheSameMinuteDoesNotFireAOneTimeLineAgain) {
+  world.auto_open_list = {kOnceS1405, kOnceS1405, kOnceT1405};
+  start_at(14, 5, 0);
+  world.run_passes(3);
+  ASSERT_THAT(world.openings(),
+              ElementsAre("open S本 /books/s @14:05:00", "open S本 /books/s @14:05:03",
+                          "open T本 /books/t @14:05:06"));
+  // The restart: a new run reads the same lines within the same minute.
+  world.stop.clear();
+  world.run_passes(5);
+  EXPECT_EQ(world.list_reads(), 2);
+  EXPECT_EQ(world.openings().size(), 3u);
+
+  // A new process keeps no record: it fires them.
+  SchedulerWorld next_process;
+  next_process.auto_open_list = world.auto_open_list;
+  next_process.clock.set(2024, 4, 28, 14, 5, 30);
+  next_process.run_passes(3);
+  EXPECT_EQ(next_process.openings().size(), 3u);
+}
+
+// Europe's clocks: from UTC+1 to UTC+2 at 01:00 UTC on the last Sunday of March, back
+// to UTC+1 at 01:00 UTC on the last Sunday of October.
+int central_european_offset(FakeClock::Moment utc) {
+  using namespace std::chrono;
+  const auto year = year_month_day{floor<days>(utc)}.year();
+  const auto last_sunday = [&](month m) { return sys_days{year / m / Sunday[last]} + hours{1}; };
+  return utc >= last_sunday(March) && utc < last_sunday(October) ? 120 : 60;
+}
+
+TEST_F(AutoBookRunnerTest, TheHourThatRepeatsInAutumnFiresAWeeklyLineOnce) {
+  world.clock.set_offset_rule(central_european_offset);
+  world.auto_open_list = {"AutoOpen>[S本]~[FORMAT-A=Week:7Hour:2Min:30]",
+                          "AutoOpen>[T本]~[FORMAT-B=2024-10-27 02:40]"};
+  world.clock.set_utc(2024, 10, 27, 0, 20);  // 02:20 summer time
+  world.run_passes(90 * 60);                 // to 02:50 winter time
+  ASSERT_EQ(world.clock.current().utc_offset_minutes, 60);
+  EXPECT_THAT(world.openings(),
+              ElementsAre("open S本 /books/s @02:30:00", "open T本 /books/t @02:40:00"));
+}
+
+TEST_F(AutoBookRunnerTest, TheHourSkippedInSpringFiresNothingInIt) {
+  world.clock.set_offset_rule(central_european_offset);
+  // 02:00 to 02:59 does not happen on that day: those lines are left unfired.
+  world.auto_open_list = {"AutoOpen>[S本]~[FORMAT-A=Week:7Hour:2Min:30]",
+                          "AutoOpen>[S本]~[FORMAT-B=2024-03-31 02:30]",
+                          "AutoOpen>[T本]~[FORMAT-A=Week:7Hour:3Min:0]"};
+  world.clock.set_utc(2024, 3, 31, 0, 50);  // 01:50 winter time
+  world.run_passes(30 * 60);                // to 03:20 summer time
+  ASSERT_EQ(world.clock.current().utc_offset_minutes, 120);
+  EXPECT_THAT(world.openings(), ElementsAre("open T本 /books/t @03:00:00"));
 }
 
 TEST_F(AutoBookRunnerTest, PastDateNeverFires) {
@@ -157,7 +260,7 @@ TEST_F(AutoBookRunnerTest, FailingLauncherClosesTheNoticeAndIsReportedByThePass)
     if (++passes == 3) world.stop.set();
   };
   std::ostringstream console;
-  AutoBookRunner(hooks, world.clock, world.clock, console).run(world.stop);
+  AutoBookRunner(hooks, world.clock, world.clock, world.fired_once, console).run(world.stop);
   EXPECT_THAT(world.events(), ElementsAre("notice S本", "close"));
   EXPECT_EQ(console.str(),
             std::string(kStartLine) + "\n執行 S本 (指定時間)\n警告: 排程未知原因重置boom\n");

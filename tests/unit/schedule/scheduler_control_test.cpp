@@ -86,7 +86,7 @@ TEST(SchedulerControl, RestartDuringAnOpeningReturnsAfterTheOldRunEnded) {
 
   Log log;
   RunCounter runs;
-  AutoBookRunner runner(world.hooks(), world.clock, world.clock, world.console());
+  AutoBookRunner runner(world.hooks(), world.clock, world.clock, world.fired_once, world.console());
   SchedulerControl control(
       [&](const StopEvent& stop) {
         runs.enter();

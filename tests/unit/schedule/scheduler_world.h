@@ -24,6 +24,8 @@ class SchedulerWorld {
   std::vector<std::string> auto_open_list;
   CatalogueSnapshot catalogue{{"S本", "T本"}, {"/books/s", "/books/t"}};
   StopEvent stop;
+  // The process's record of fired one-time lines: runs of one world share it.
+  FiredOneTimeTasks fired_once;
   // Called inside open_book, on the run's thread.
   std::function<void(const std::string& book_name)> while_opening;
   // Called in the pause after each pass (counted from 1), before the clock moves on.
@@ -57,7 +59,7 @@ class SchedulerWorld {
       if (after_pass) after_pass(made);
       if (made >= passes) stop.set();
     };
-    AutoBookRunner runner(hooks(), clock, clock, console_);
+    AutoBookRunner runner(hooks(), clock, clock, fired_once, console_);
     runner.run(stop);
     clock.on_pause = nullptr;
   }

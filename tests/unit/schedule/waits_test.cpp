@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -53,6 +55,21 @@ TEST(LocalClock, ReadsAPlausibleLocalTime) {
   EXPECT_GE(t.iso_weekday, 1);
   EXPECT_LE(t.iso_weekday, 7);
   EXPECT_LE(t.second, 60);
+}
+
+TEST(LocalClock, ReadsTheUtcOffsetOfTheTimeZone) {
+  // POSIX zone texts, so no zone database is needed; the sign is west-positive there.
+  struct Case {
+    const char* tz;
+    int offset_minutes;
+  };
+  for (const Case c : {Case{"UTC0", 0}, Case{"IST-5:30", 330}, Case{"EST5", -300}}) {
+    setenv("TZ", c.tz, 1);
+    tzset();
+    EXPECT_EQ(LocalClock().now().utc_offset_minutes, c.offset_minutes) << c.tz;
+  }
+  unsetenv("TZ");
+  tzset();
 }
 
 TEST(ThreadTimers, RunsActionsInDeadlineOrderOnAnotherThread) {
