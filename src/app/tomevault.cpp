@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "base/error_report.h"
+#include "base/file_io.h"
 #include "catalogue/book_launch.h"
 #include "core/logic/globals.h"
 #include "core/pictures.h"
@@ -87,6 +88,7 @@ MainWindowCommands Tomevault::main_window_commands() {
   commands.open_book = [this] { OpenBook_->open_book_main_window(); };
   commands.open_web_browser = [this] { open_web_browser(); };
   commands.refresh = [this] { refresh_config_from_tool_bar(); };
+  commands.cache_book = [this] { cache_book(); };
   return commands;
 }
 
@@ -99,6 +101,15 @@ void Tomevault::open_book_window() {
 void Tomevault::open_book(const std::string& window, const std::string& book_name,
                           const std::string& book_path, bool ignore_err) {
   catalogue::open_book(interp_, window, book_name, book_path, ignore_err);
+}
+
+// --- cache window
+
+void Tomevault::cache_book() { cache_windows_.cache_book(); }
+
+void Tomevault::do_cache(const std::string& source_folder, const std::string& cache_folder,
+                         const std::string& window) {
+  cache_windows_.do_cache(source_folder, file::from_u8(cache_folder), window);
 }
 
 // --- main window

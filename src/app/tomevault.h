@@ -11,6 +11,7 @@
 
 #include "base/background_thread.h"
 #include "base/books_dict.h"
+#include "catalogue/cache_book.h"
 #include "catalogue/open_book.h"
 #include "core/config_operations.h"
 #include "core/logic/appearance.h"
@@ -28,7 +29,7 @@
 
 namespace tv {
 
-class Tomevault : private OpenBookHost {
+class Tomevault : private OpenBookHost, private CacheBookHost {
  public:
   // Whether the constructor ends by running the event loop (the tool) or returns
   // once the main window is built (tests drive the loop themselves).
@@ -54,6 +55,11 @@ class Tomevault : private OpenBookHost {
   // The scheduler's launcher: `book_path` as the program itself, without waiting.
   void open_book(const std::string& window, const std::string& book_name,
                  const std::string& book_path, bool ignore_err = false);
+
+  // --- cache window
+  void cache_book();
+  void do_cache(const std::string& source_folder, const std::string& cache_folder,
+                const std::string& window);
 
   // --- main window
   void open_web_browser();
@@ -115,6 +121,8 @@ class Tomevault : private OpenBookHost {
 
  private:
   void reload_catalogue(const std::string& window) override { refresh_config(window, false); }
+  std::string cache_main_window() const override { return window_.path(); }
+  const Textures& cache_textures() const override { return textures_; }
   MainWindowCommands main_window_commands();
 
   tk::Interp& interp_;
@@ -145,6 +153,7 @@ class Tomevault : private OpenBookHost {
   ConfigOperations config_operations_;
 
   BackgroundThread tomevault_tray_thread_;
+  CacheWindows cache_windows_{interp_, static_cast<CacheBookHost&>(*this)};
 };
 
 }  // namespace tv
