@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 using tk::Obj;
 
 constexpr const char* kNotice =
-    "請先選擇要緩存的電子書路徑\n(檔案夾內可包含多個電子書)\n所有檔案將緩存到工具根目錄的cache資料夾";
+    "請先選擇要緩存的電子書路徑\n(檔案夾內可包含多個電子書)"
+    "\n所有檔案將緩存到工具根目錄的cache資料夾";
 
 Obj arial_10() { return Obj(std::vector<Obj>{"Arial", 10}); }
 
@@ -156,16 +157,16 @@ void CacheWindows::cache_book() {
   runs->request.log_file = globals().root_dir / "logs" / "error.txt";
   runs->turns = turns_;
 
-  const tk::Widget start = tk::Widget::create(
-      tcl, "button", window.path(),
-      {"-text", "開始緩存", "-padx", 10, "-pady", 10, "-borderwidth", 2, "-relief", "groove",
-       "-background", "#fcf003", "-foreground", "black",
-       "-command", window.command([runs] { start_progress(runs); })},
-      "start");
+  const tk::Widget start =
+      tk::Widget::create(tcl, "button", window.path(),
+                         {"-text", "開始緩存", "-padx", 10, "-pady", 10, "-borderwidth", 2,
+                          "-relief", "groove", "-background", "#fcf003", "-foreground", "black",
+                          "-command", window.command([runs] { start_progress(runs); })},
+                         "start");
   tcl.call({"pack", start.path()});
 
-  const tk::Widget bar = tk::Widget::create(
-      tcl, "ttk::progressbar", window.path(), {"-length", 350, "-mode", "determinate"}, "progress");
+  const tk::Widget bar = tk::Widget::create(tcl, "ttk::progressbar", window.path(),
+                                            {"-length", 350, "-mode", "determinate"}, "progress");
   tcl.call({"pack", bar.path(), "-side", "bottom", "-pady", 10});
   runs->progress_bar = bar.path();
 }

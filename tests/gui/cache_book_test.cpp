@@ -5,9 +5,9 @@
 
 #include <chrono>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <optional>
-#include <fstream>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -161,8 +161,11 @@ class CacheWindow : public ToolFolderTest {
   void SetUp() override {
     ToolFolderTest::SetUp();
     start_tomevault();
-    ASSERT_TRUE(pump_until([&] { return tcl().call({"winfo", "viewable", cache_button()}).to_bool(); },
-                           10000));
+    ASSERT_TRUE(pump_until(
+        [&] {
+          return tcl().call({"winfo", "viewable", cache_button()}).to_bool();
+        },
+        10000));
   }
 
   std::string cache_button() { return tomevault->main_window().btn_list().at(4).path(); }
@@ -293,9 +296,9 @@ TEST_F(CacheWindow, ARunWithAFailureWarnsTwiceInOrderWritesTheLogAndCloses) {
     EXPECT_TRUE(stands_above(box.stack_order, box.path, window));
   }
   const std::string gone = (books / "gone.epub").string();
-  EXPECT_EQ(read(folder() / "logs" / "error.txt"),
-            "無法移動檔案 " + gone + " 錯誤: [Errno 2] No such file or directory: '" + gone +
-                "'\r\n");
+  EXPECT_EQ(
+      read(folder() / "logs" / "error.txt"),
+      "無法移動檔案 " + gone + " 錯誤: [Errno 2] No such file or directory: '" + gone + "'\r\n");
   const fs::path copy = folder() / "cache" / "書 庫";
   EXPECT_EQ(read(copy / "a.txt"), "a.txt");
   EXPECT_EQ(read(copy / "sub" / "c.txt"), "c.txt");
@@ -388,8 +391,8 @@ TEST_F(CacheWindow, ARunWhoseWindowWasClosedFinishesAndTellsTheMainWindow) {
     return true;
   });
   tcl().call({start_button(first), "invoke"});
-  ASSERT_TRUE(pump_until([&] { return !tcl().widget_exists(first) && boxes.seen.size() == 4; },
-                         10000));
+  ASSERT_TRUE(
+      pump_until([&] { return !tcl().widget_exists(first) && boxes.seen.size() == 4; }, 10000));
   EXPECT_TRUE(second_closed);
   EXPECT_THAT(boxes.messages(),
               ElementsAre("某些文件緩存失敗。", "請檢查logs/error.txt以獲得更多資訊。",

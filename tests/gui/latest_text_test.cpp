@@ -52,8 +52,8 @@ TEST_F(LatestTextTest, AWorkerOfferingWithoutPauseEndsOnItsLastText) {
       text.offer(std::to_string(i));
     done = true;
   });
-  ASSERT_TRUE(pump_until([&] { return done && !shown.empty() && shown.back() == std::to_string(count); },
-                         10000));
+  ASSERT_TRUE(pump_until(
+      [&] { return done && !shown.empty() && shown.back() == std::to_string(count); }, 10000));
   worker.join();
   // Each update showed a newer text than the one before.
   for (std::size_t i = 1; i < shown.size(); ++i)

@@ -72,6 +72,8 @@ bool no_kernel_copy(int error) {
          error == EPERM || error == EBADF;
 }
 
+constexpr off_t kLargeFile = off_t{1} << 20;
+
 // Errors that belong to the file being written rather than the one being read.
 bool writing_error(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 #endif
@@ -79,6 +81,8 @@ bool writing_error(int error) { return error == ENOSPC || error == EDQUOT || err
 void copy_content(int in, int out, off_t size, const fs::path& from, const fs::path& to) {
 #ifdef __linux__
   if (size > 0) {
+    // Read once, front to back: a larger read-ahead when it is not in memory yet.
+    if (size >= kLargeFile) ::posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
     constexpr std::size_t kChunk = std::size_t{1} << 30;
     bool copied_any = false;
     for (;;) {

@@ -63,8 +63,7 @@ bool is_utf8_name(std::string name) {
 
 class Converter {
  public:
-  explicit Converter(const std::string& encoding)
-      : cd_(::iconv_open(encoding.c_str(), "UTF-8")) {}
+  explicit Converter(const std::string& encoding) : cd_(::iconv_open(encoding.c_str(), "UTF-8")) {}
   ~Converter() {
     if (ok()) ::iconv_close(cd_);
   }
@@ -122,9 +121,9 @@ std::wstring widen(std::string_view text) {
 bool narrow(UINT code_page, const std::wstring& wide, std::string& out) {
   if (wide.empty()) return true;
   BOOL used_default = FALSE;
-  const int size = ::WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.data(),
-                                         static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                         &used_default);
+  const int size =
+      ::WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.data(),
+                            static_cast<int>(wide.size()), nullptr, 0, nullptr, &used_default);
   if (size <= 0 || used_default) return false;
   out.assign(static_cast<std::size_t>(size), '\0');
   ::WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),

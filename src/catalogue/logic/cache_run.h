@@ -28,7 +28,7 @@ class RunWindow {
 };
 
 struct CacheRequest {
-  std::string source_folder;          // as the chooser gave it; empty when cancelled
+  std::string source_folder;           // as the chooser gave it; empty when cancelled
   std::filesystem::path cache_folder;  // absolute
   std::filesystem::path log_file;      // "logs/error.txt" of the tool folder
   std::string log_encoding = system_text_encoding();

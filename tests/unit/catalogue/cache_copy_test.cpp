@@ -19,15 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 using test::make_tree;
 using test::mode_of;
 using test::put_file;
 using test::read_bytes;
 using test::tree_of;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 class CacheCopy : public ::testing::Test {
  protected:
@@ -195,8 +195,7 @@ TEST_F(CacheCopy, OneFileThatCannotBeReadIsOneFailureAndTheOthersAreCopied) {
     const char* message;
   };
   const std::vector<Case> cases{
-      {"a link to nothing",
-       [](const fs::path& p) { fs::create_symlink("/no/such/file", p); },
+      {"a link to nothing", [](const fs::path& p) { fs::create_symlink("/no/such/file", p); },
        "[Errno 2] No such file or directory: '"},
       {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
        "' is not a regular file"},
@@ -211,7 +210,8 @@ TEST_F(CacheCopy, OneFileThatCannotBeReadIsOneFailureAndTheOthersAreCopied) {
     c.make(bad);
     const CopyReport report = copy(source());
     ASSERT_EQ(report.errors.size(), 1u);
-    EXPECT_THAT(report.errors[0], ::testing::StartsWith("無法移動檔案 " + bad.string() + " 錯誤: "));
+    EXPECT_THAT(report.errors[0],
+                ::testing::StartsWith("無法移動檔案 " + bad.string() + " 錯誤: "));
     EXPECT_THAT(report.errors[0], HasSubstr(c.message));
     EXPECT_EQ(report.error_log, report.errors[0] + "\n");
     EXPECT_THAT(tree_of(dest()), ElementsAre("a.txt", "b.txt", "sub/", "sub/c.txt"));
@@ -228,10 +228,9 @@ TEST_F(CacheCopy, AFileWithoutReadPermissionIsOneFailure) {
     fs::create_directories(cache);
     fs::permissions(source / "secret.txt", fs::perms::none);
     const CopyReport report = copy_tree(source.string(), cache / "books", cache, {});
-    EXPECT_THAT(report.errors,
-                ElementsAre("無法移動檔案 " + (source / "secret.txt").string() +
-                            " 錯誤: [Errno 13] Permission denied: '" +
-                            (source / "secret.txt").string() + "'"));
+    EXPECT_THAT(report.errors, ElementsAre("無法移動檔案 " + (source / "secret.txt").string() +
+                                           " 錯誤: [Errno 13] Permission denied: '" +
+                                           (source / "secret.txt").string() + "'"));
     EXPECT_THAT(tree_of(cache / "books"), ElementsAre("a.txt", "z.txt"));
   });
 }
@@ -246,9 +245,9 @@ TEST_F(CacheCopy, AReadOnlyFileOfAnEarlierCopyIsOneFailureAndKeepsItsContent) {
     fs::permissions(cache / "books" / "locked.txt", fs::perms(0444));
     const CopyReport report = copy_tree(source.string(), cache / "books", cache, {});
     const std::string locked = (cache / "books" / "locked.txt").string();
-    EXPECT_THAT(report.errors, ElementsAre("無法移動檔案 " + (source / "locked.txt").string() +
-                                           " 錯誤: [Errno 13] Permission denied: '" + locked +
-                                           "'"));
+    EXPECT_THAT(report.errors,
+                ElementsAre("無法移動檔案 " + (source / "locked.txt").string() +
+                            " 錯誤: [Errno 13] Permission denied: '" + locked + "'"));
     EXPECT_EQ(read_bytes(locked), "earlier");
     EXPECT_EQ(read_bytes(cache / "books" / "a.txt"), "a.txt");
   });
@@ -259,8 +258,9 @@ TEST_F(CacheCopy, AFolderWhoseCopyCannotBeMadeIsOneFailureAndNothingBelowIsTried
   put_file(dest() / "sub", "a file where the folder should go");
   const CopyReport report = copy(source());
   ASSERT_EQ(report.errors.size(), 1u);
-  EXPECT_THAT(report.errors[0], ::testing::StartsWith("無法移動檔案 " + (source() / "sub").string() +
-                                                      " 錯誤: [Errno "));
+  EXPECT_THAT(
+      report.errors[0],
+      ::testing::StartsWith("無法移動檔案 " + (source() / "sub").string() + " 錯誤: [Errno "));
   EXPECT_THAT(report.errors[0], HasSubstr((dest() / "sub").string()));
   EXPECT_EQ(read_bytes(dest() / "a.txt"), "a.txt");
   EXPECT_EQ(read_bytes(dest() / "z" / "d.txt"), "z/d.txt");
@@ -272,7 +272,8 @@ TEST_F(CacheCopy, ADestinationThatCannotBeMadeIsOneFailureForTheSource) {
   put_file(dest(), "a file named like the copy");
   const CopyReport report = copy(source());
   ASSERT_EQ(report.errors.size(), 1u);
-  EXPECT_THAT(report.errors[0], ::testing::StartsWith("無法移動檔案 " + source().string() + " 錯誤: "));
+  EXPECT_THAT(report.errors[0],
+              ::testing::StartsWith("無法移動檔案 " + source().string() + " 錯誤: "));
   EXPECT_THAT(statuses_, IsEmpty());
 }
 
@@ -325,8 +326,8 @@ TEST_F(CacheCopy, CopyFileNamesTheFileAtFault) {
     cache::copy_file(source() / "missing.txt", dest() / "missing.txt");
     FAIL() << "no error";
   } catch (const FileNotFoundError& e) {
-    EXPECT_EQ(std::string(e.what()), "[Errno 2] No such file or directory: '" +
-                                         (source() / "missing.txt").string() + "'");
+    EXPECT_EQ(std::string(e.what()),
+              "[Errno 2] No such file or directory: '" + (source() / "missing.txt").string() + "'");
   }
   try {
     cache::copy_file(source() / "a.txt", folder_ / "no folder" / "a.txt");

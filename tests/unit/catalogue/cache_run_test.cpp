@@ -17,11 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::make_tree;
+using test::read_bytes;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::SizeIs;
-using test::make_tree;
-using test::read_bytes;
 
 // Records each operation as a line: "label 等待中....", "box warning 警告 ...", "close";
 // the status texts apart, as there is one per file.
@@ -33,7 +33,9 @@ class RecordingWindow : public RunWindow {
     statuses.push_back(text);
   }
   void show_box(BoxKind kind, const std::string& title, const std::string& message) override {
-    const char* name = kind == BoxKind::info ? "info" : kind == BoxKind::warning ? "warning" : "error";
+    const char* name = kind == BoxKind::info      ? "info"
+                       : kind == BoxKind::warning ? "warning"
+                                                  : "error";
     record(std::string("box ") + name + " " + title + " " + message);
   }
   void close() override { record("close"); }
@@ -97,9 +99,9 @@ TEST_F(CacheRun, OneBadFileGivesBothWarningsAndALogOfOneLine) {
               ElementsAre("label 等待中....", "box warning 警告 某些文件緩存失敗。",
                           "box warning 警告 請檢查logs/error.txt以獲得更多資訊。", "close"));
   const std::string gone = (folder_ / "books" / "gone.epub").string();
-  EXPECT_EQ(read_bytes(folder_ / "logs" / "error.txt"),
-            "無法移動檔案 " + gone + " 錯誤: [Errno 2] No such file or directory: '" + gone +
-                "'\r\n");
+  EXPECT_EQ(
+      read_bytes(folder_ / "logs" / "error.txt"),
+      "無法移動檔案 " + gone + " 錯誤: [Errno 2] No such file or directory: '" + gone + "'\r\n");
   for (const char* name : {"a.txt", "b.txt", "c.txt"})
     EXPECT_TRUE(fs::exists(folder_ / "cache" / "books" / name)) << name;
 }
