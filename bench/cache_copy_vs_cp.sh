@@ -2,7 +2,8 @@
 # Times the cache window's copy against `cp -r` on the same trees, in one run: 10,000
 # small files in folders of 100, and three files of 200 MB. Each tool copies into a
 # fresh destination on the same file system as the source; pending writes are synced
-# before each timed copy, outside its time, and the two take turns at going first.
+# before each timed copy, outside its time, and the two take turns at going first. A
+# first, untimed copy by each is compared with the source.
 # Prints per tree the median over the rounds of the wall time and of the CPU time (user
 # and system): on a busy machine the wall time swings with the load, the CPU time less.
 #
@@ -23,20 +24,24 @@ echo "[bench] trees in $work ($(df -hT "$work" | awk 'NR==2 {print $2}'))"
 mkdir -p "$work/large"
 for i in 1 2 3; do head -c $((200 * 1024 * 1024)) /dev/urandom >"$work/large/book$i.bin"; done
 
-# Prints "wall_ms cpu_ms" for one copy; $1 is "cp" or "cache", $2 the tree.
+# Prints "wall_ms cpu_ms" for one copy; $1 is "cp" or "cache", $2 the tree. With $3
+# "check" the copy is compared with its source afterwards.
 time_one() {
-  local tool=$1 tree=$2 times
+  local tool=$1 tree=$2 check=${3:-} times copy
   rm -rf "$work/out"
   mkdir -p "$work/out"
   sync
   TIMEFORMAT="%R %U %S"
   if [ "$tool" = cp ]; then
     times=$({ time cp -r "$work/$tree" "$work/out/"; } 2>&1)
-    diff -r "$work/$tree" "$work/out/$tree" >/dev/null || { echo "cp's copy differs" >&2; exit 1; }
+    copy=$work/out/$tree
   else
     times=$({ time "$run" copy "$work/$tree" "$work/out" >/dev/null 2>"$work/box.txt"; } 2>&1)
     [ "$(cat "$work/box.txt")" = "緩存成功!" ] || { echo "copy failed: $(cat "$work/box.txt")" >&2; exit 1; }
-    diff -r "$work/$tree" "$work/out/cache/$tree" >/dev/null || { echo "the copy differs" >&2; exit 1; }
+    copy=$work/out/cache/$tree
+  fi
+  if [ -n "$check" ]; then
+    diff -r "$work/$tree" "$copy" >/dev/null || { echo "$tool's copy of $tree differs" >&2; exit 1; }
   fi
   awk -v t="$times" 'BEGIN {split(t, a, " "); printf "%d %d\n", a[1] * 1000, (a[2] + a[3]) * 1000}'
 }
@@ -47,7 +52,9 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; 
 printf '%-20s %9s %9s %6s   %9s %9s %6s\n' "tree" "cp wall" "ours" "ratio" "cp cpu" "ours" "ratio"
 for tree in small large; do
   cp_wall=() cp_cpu=() our_wall=() our_cpu=()
-  time_one cp "$tree" >/dev/null  # warms the source into the page cache
+  # Untimed: both copies checked, and the source in the page cache for the rounds.
+  time_one cp "$tree" check >/dev/null
+  time_one cache "$tree" check >/dev/null
   for round in $(seq "$rounds"); do
     order="cp cache"
     [ $((round % 2)) -eq 0 ] && order="cache cp"
