@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "base/error_report.h"
+#include "base/file_io.h"
 #include "catalogue/book_launch.h"
 #include "core/logic/globals.h"
 #include "core/pictures.h"
@@ -101,6 +102,7 @@ MainWindowCommands Tomevault::main_window_commands() {
   commands.refresh = [this] { refresh_config_from_tool_bar(); };
   commands.edit_book = [this] { edit_book(); };
   commands.automatic = [this] { automatic_window(); };
+  commands.cache_book = [this] { cache_book(); };
   return commands;
 }
 
@@ -123,6 +125,15 @@ bool Tomevault::delete_book(const std::string& book_name) { return OpenBook_->de
 
 bool Tomevault::append_book(const std::string& book_name, const std::string& book_path) {
   return OpenBook_->add_book(book_name, book_path);
+}
+
+// --- cache window
+
+void Tomevault::cache_book() { cache_windows_.cache_book(); }
+
+void Tomevault::do_cache(const std::string& source_folder, const std::string& cache_folder,
+                         const std::string& window) {
+  cache_windows_.do_cache(source_folder, file::from_u8(cache_folder), window);
 }
 
 // --- main window

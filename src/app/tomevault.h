@@ -12,6 +12,7 @@
 
 #include "base/background_thread.h"
 #include "base/books_dict.h"
+#include "catalogue/cache_book.h"
 #include "catalogue/edit_book.h"
 #include "catalogue/folder_search.h"
 #include "catalogue/lightweight_search.h"
@@ -40,7 +41,8 @@ class Tomevault : private OpenBookHost,
                   private EditBookHost,
                   private FolderSearchHost,
                   private LightweightSearchHost,
-                  private AutomaticWindowHost {
+                  private AutomaticWindowHost,
+                  private CacheBookHost {
  public:
   // Whether the constructor ends by running the event loop (the tool) or returns
   // once the main window is built (tests drive the loop themselves).
@@ -75,6 +77,11 @@ class Tomevault : private OpenBookHost,
   void search_book(const std::string& in_window, const std::string& search_path,
                    const std::optional<std::vector<std::string>>& filter_list = std::nullopt,
                    bool must_be_executable = true);
+
+  // --- cache window
+  void cache_book();
+  void do_cache(const std::string& source_folder, const std::string& cache_folder,
+                const std::string& window);
 
   // --- main window
   void open_web_browser();
@@ -167,6 +174,9 @@ class Tomevault : private OpenBookHost,
     shared_lists_.append_auto_open_line(line);
   }
   void restart_scheduler() override { reset_auto_book_thread(); }
+  // For the cache window.
+  std::string cache_main_window() const override { return window_.path(); }
+  const Textures& cache_textures() const override { return textures_; }
   MainWindowCommands main_window_commands();
 
   // The quick-search and folder-search windows' hosts.
@@ -223,6 +233,7 @@ class Tomevault : private OpenBookHost,
   BackgroundThread search_thread_;
   // The book chosen in the latest schedule editor.
   std::optional<std::string> now_book_;
+  CacheWindows cache_windows_{interp_, static_cast<CacheBookHost&>(*this)};
 };
 
 }  // namespace tv

@@ -1,0 +1,134 @@
+// The copy's error log: its line ends, its encoding and its all-or-nothing write.
+#include "catalogue/logic/cache_log.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/errors.h"
+#include "unit/catalogue/cache_trees.h"
+
+namespace tv::cache {
+namespace {
+
+namespace fs = std::filesystem;
+
+using ::testing::HasSubstr;
+
+TEST(CacheLogText, LineEndsBecomeCrLf) {
+  struct Case {
+    std::string in, out;
+  };
+  for (const Case& c : std::vector<Case>{{"", ""},
+                                         {"a\n", "a\r\n"},
+                                         {"a\nb\n", "a\r\nb\r\n"},
+                                         {"\n\n", "\r\n\r\n"},
+                                         {"no end", "no end"}}) {
+    EXPECT_EQ(with_crlf(c.in), c.out) << c.in;
+  }
+}
+
+TEST(CacheLogText, EncodedAsTheEncodingHoldsIt) {
+  struct Case {
+    std::string text;
+    std::string encoding;
+    std::string bytes;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"無法移動檔案 /b/書.txt\r\n", "UTF-8", "無法移動檔案 /b/書.txt\r\n"},
+           {"無法移動檔案", "BIG5", "\xb5\x4c\xaa\x6b\xb2\xbe\xb0\xca\xc0\xc9\xae\xd7"},
+           {"caf\xc3\xa9", "ISO-8859-1", "caf\xe9"},
+           {"", "ISO-8859-1", ""},
+       }) {
+    SCOPED_TRACE(c.encoding);
+    EXPECT_EQ(encode_text(c.text, c.encoding), c.bytes);
+  }
+}
+
+TEST(CacheLogText, AnythingTheEncodingCannotHoldIsRefusedByName) {
+  struct Case {
+    std::string text;
+    std::string encoding;
+    std::string message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"ab無", "ISO-8859-1", "'ISO-8859-1' codec can't encode character '無' in position 2"},
+           // A file name that is no UTF-8 is no text in any encoding.
+           {"無法 /b/\xff.txt", "UTF-8", "'UTF-8' codec can't encode byte 0xff in position 6"},
+           {"x\xe7\x84", "BIG5", "'BIG5' codec can't encode byte 0xe7 in position 1"},
+           {"x", "NO-SUCH-ENCODING", "unknown encoding: 'NO-SUCH-ENCODING'"},
+       }) {
+    SCOPED_TRACE(c.text);
+    try {
+      encode_text(c.text, c.encoding);
+      ADD_FAILURE() << "encoded";
+    } catch (const EncodingError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.message));
+    }
+  }
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(CacheLogText, TheSystemEncodingIsTheLocalesWithTheBareCLocaleAsUtf8) {
+  {
+    const ScopedEnv all("LC_ALL", "C");
+    EXPECT_EQ(system_text_encoding(), "UTF-8");
+  }
+  {
+    const ScopedEnv all("LC_ALL", "C.UTF-8");
+    EXPECT_EQ(system_text_encoding(), "UTF-8");
+  }
+}
+
+class CacheLogFile : public ::testing::Test {
+ protected:
+  fs::path log_file() const { return folder_ / "logs" / "error.txt"; }
+  test::TempFolder folder_;
+};
+
+TEST_F(CacheLogFile, IsWrittenWithItsFolderAndReplacedWhole) {
+  write_error_log(log_file(), "無法移動檔案 /a 錯誤: x\n無法移動檔案 /b 錯誤: y\n", "UTF-8");
+  EXPECT_EQ(test::read_bytes(log_file()), "無法移動檔案 /a 錯誤: x\r\n無法移動檔案 /b 錯誤: y\r\n");
+  write_error_log(log_file(), "無法移動檔案 /c 錯誤: z\n", "UTF-8");
+  EXPECT_EQ(test::read_bytes(log_file()), "無法移動檔案 /c 錯誤: z\r\n");
+}
+
+TEST_F(CacheLogFile, AFailureLeavesTheEarlierLogAsItWas) {
+  write_error_log(log_file(), "earlier\n", "UTF-8");
+  EXPECT_THROW(write_error_log(log_file(), "無法移動檔案 /a\n", "ISO-8859-1"), EncodingError);
+  EXPECT_EQ(test::read_bytes(log_file()), "earlier\r\n");
+
+  // "logs" taken by a file: the folder cannot be made.
+  const fs::path blocked = folder_ / "other" / "logs";
+  test::put_file(blocked, "a file");
+  try {
+    write_error_log(blocked / "error.txt", "x\n", "UTF-8");
+    ADD_FAILURE() << "written";
+  } catch (const IoError& e) {
+    EXPECT_THAT(e.what(), HasSubstr(blocked.string()));
+  }
+}
+
+}  // namespace
+}  // namespace tv::cache

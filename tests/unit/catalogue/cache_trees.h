@@ -1,0 +1,76 @@
+#pragma once
+// Folder trees for the cache copy's tests: made from a list of relative paths, read
+// back as a sorted list, and a way to run a check as a user the file bits bind
+// (root reads and writes any file whatever its bits say).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "unit/config/temp_folder.h"
+
+namespace tv::test {
+
+namespace fs = std::filesystem;
+
+// Writes `bytes` at `file`, making its folders.
+inline void put_file(const fs::path& file, std::string_view bytes) {
+  fs::create_directories(file.parent_path());
+  write_bytes(file, bytes);
+}
+
+// A tree from relative paths: a path ending in "/" is a folder, any other a file whose
+// content is its own path.
+inline void make_tree(const fs::path& root, const std::vector<std::string>& paths) {
+  fs::create_directories(root);
+  for (const std::string& p : paths) {
+    if (!p.empty() && p.back() == '/') {
+      fs::create_directories(root / p);
+    } else {
+      put_file(root / p, p);
+    }
+  }
+}
+
+// Every path below `root`, relative, folders ending in "/", sorted.
+inline std::vector<std::string> tree_of(const fs::path& root) {
+  std::vector<std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    std::string rel = fs::relative(entry.path(), root).generic_string();
+    if (entry.is_directory() && !entry.is_symlink()) rel += "/";
+    out.push_back(rel);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+inline unsigned mode_of(const fs::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+// Runs `body` in a child process, as the user "nobody" when the tests run as root, and
+// fails when a check inside it failed. `body` makes its own folders: the parent's are
+// closed to that user.
+inline void as_ordinary_user(const std::function<void()>& body) {
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        body();
+        std::fflush(nullptr);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace tv::test
