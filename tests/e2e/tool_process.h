@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace tv::e2e {
 
 namespace fs = std::filesystem;
@@ -16,17 +18,16 @@ namespace fs = std::filesystem;
 class ToolFolder {
  public:
   ToolFolder();  // a fresh temporary folder with a copy of the tool
-  ~ToolFolder();
   ToolFolder(const ToolFolder&) = delete;
   ToolFolder& operator=(const ToolFolder&) = delete;
 
-  const fs::path& dir() const { return dir_; }
+  const fs::path& dir() const { return dir_.path(); }
   fs::path executable() const { return dir_ / "tomevault"; }
   void write_file(const std::string& name, const std::string& bytes) const;
   std::string read_file(const std::string& name) const;
 
  private:
-  fs::path dir_;
+  test::TempFolder dir_{"tv_e2e"};
 };
 
 class ToolProcess {
@@ -56,7 +57,8 @@ class ToolProcess {
  private:
   pid_t pid_ = -1;
   std::optional<int> exit_code_;
-  fs::path out_file_, err_file_;
+  test::TempFolder streams_{"tv_e2e_streams"};
+  fs::path out_file_ = streams_ / "out", err_file_ = streams_ / "err";
 };
 
 // Mapped windows titled `title` on the test program's display, right now.

@@ -18,6 +18,7 @@
 
 #include "catalogue/open_book.h"
 #include "gui/launch_support.h"
+#include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
 #include "tk/widget.h"
 
@@ -152,9 +153,12 @@ TEST_F(Launch, ExecuteBookReportsAFailedStartOnTheConsoleAndInABox) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     BoxAnswerer boxes;
-    ::testing::internal::CaptureStdout();
-    book_window().execute_book(c.text);
-    const std::string console = ::testing::internal::GetCapturedStdout();
+    std::string console;
+    {
+      StdoutCapture capture;
+      book_window().execute_book(c.text);
+      console = capture.text();
+    }
     const std::string message = "指定的電子書/程式無法打開，錯誤代碼:\n" +
                                 std::string(std::strerror(c.error)) + "\n執行檔案路徑: " + c.text;
     ASSERT_EQ(boxes.seen().size(), 1u);

@@ -1,8 +1,6 @@
 // The main window built by the real application object in a temporary tool folder.
-#include <iostream>
-#include <sstream>
-
 #include "app/tomevault.h"
+#include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
 #include "test_pictures.h"
 
@@ -10,18 +8,6 @@ namespace tv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Collects what is printed on standard output while alive.
-class CoutCapture {
- public:
-  CoutCapture() : old_(std::cout.rdbuf(text_.rdbuf())) {}
-  ~CoutCapture() { std::cout.rdbuf(old_); }
-  std::string text() const { return text_.str(); }
-
- private:
-  std::ostringstream text_;
-  std::streambuf* old_;
-};
 
 int count_of(const std::string& text, const std::string& part) {
   int n = 0;
@@ -208,7 +194,7 @@ TEST_P(MainWindowBrokenWallpaper, ShowsItsBoxAndKeepsThePlainColour) {
   write_config(wallpaper_line(wallpaper.string()) + "SetBackgroundColor>{\"#123456\"}\r\n");
   const std::string before = read_config();
   BoxAnswerer answerer;
-  CoutCapture out;
+  StdoutCapture out;
   start_tomevault();
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_EQ(answerer.seen()[0].title, c.box_title);
@@ -234,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindow, NoWallpaperLineMeansNoWallpaperMessageAndNoBox) {
   write_config("Add>{a}~{x}\r\n");
   BoxAnswerer answerer;
-  CoutCapture out;
+  StdoutCapture out;
   start_tomevault();
   EXPECT_TRUE(answerer.seen().empty());
   EXPECT_EQ(count_of(out.text(), "檢測到可用背景"), 0);
@@ -331,7 +317,7 @@ TEST_F(MainWindow, ResetLeavesAPlainWhiteWindowAndPrintsItsColourOnce) {
   lay_out();
   const std::size_t images = image_count();
   {
-    CoutCapture out;
+    StdoutCapture out;
     tomevault->reset_main_label();
     EXPECT_EQ(out.text(), "#ffffff\n");
   }
@@ -345,7 +331,7 @@ TEST_F(MainWindow, ResetLeavesAPlainWhiteWindowAndPrintsItsColourOnce) {
     EXPECT_EQ(b.outer_color(), "#ffffff");
   }
   // Later size events only record the size.
-  CoutCapture later;
+  StdoutCapture later;
   tomevault->resize_main_label("", true);
   tcl().call({"wm", "geometry", ".", "1300x820"});
   pump_for(150);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/stdout_capture.h"
 #include "support/tk_harness.h"
 #include "tk/background_error.h"
 
@@ -184,10 +185,13 @@ TEST_F(OrbMessage, AnUnknownTypePrintsItsLineAndShowsNothing) {
     SCOPED_TRACE(type);
     Probe probe(0, [] {});   // fires only if the call waits in the event loop
     const Leftovers before;  // the probe is older than what the call makes
-    testing::internal::CaptureStdout();
-    orb_message_with_timeout(tcl(), "m", "t", type, 800);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "[orb]Unknown usage. Use type 'info' or 'warning' or 'error' not " + type + "\n");
+    std::string out;
+    {
+      StdoutCapture capture;
+      orb_message_with_timeout(tcl(), "m", "t", type, 800);
+      out = capture.text();
+    }
+    EXPECT_EQ(out, "[orb]Unknown usage. Use type 'info' or 'warning' or 'error' not " + type + "\n");
     EXPECT_FALSE(probe.fired());
     expect_nothing_new(before);
   }
@@ -198,9 +202,12 @@ TEST_F(OrbMessage, ATimeoutThatIsNoNumberIsReportedAndNothingShows) {
     SCOPED_TRACE(timeout);
     Probe probe(0, [] {});
     const Leftovers before;  // the probe is older than what the call makes
-    testing::internal::CaptureStdout();
-    orb_message_with_timeout(tcl(), "m", "t", "info", timeout);
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    {
+      StdoutCapture capture;
+      orb_message_with_timeout(tcl(), "m", "t", "info", timeout);
+      out = capture.text();
+    }
     EXPECT_EQ(out.rfind("[orb]Exception: ", 0), 0u) << out;
     EXPECT_NE(out.find(timeout), std::string::npos) << out;
     EXPECT_FALSE(probe.fired());
@@ -422,9 +429,12 @@ TEST_F(OrbMessageNoWait, WhatCannotBeShownIsReportedAndTheCallerToldAtOnce) {
     SCOPED_TRACE(c.type);
     const Leftovers before;
     int closed = 0;
-    testing::internal::CaptureStdout();
-    orb_message_with_timeout_no_wait(tcl(), "m", "t", c.type, c.timeout, [&] { ++closed; });
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    {
+      StdoutCapture capture;
+      orb_message_with_timeout_no_wait(tcl(), "m", "t", c.type, c.timeout, [&] { ++closed; });
+      out = capture.text();
+    }
     EXPECT_EQ(out.rfind(c.line_start, 0), 0u) << out;
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(boxes().empty());

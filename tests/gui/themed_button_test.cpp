@@ -1,6 +1,5 @@
 // The image-and-text button: what it draws, its colours, hover, clicks and cleanup.
-#include <random>
-
+#include "support/temp_folder.h"
 #include "support/tk_harness.h"
 #include "test_pictures.h"
 #include "themed/image_text_button.h"
@@ -17,16 +16,9 @@ class ThemedButton : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    std::random_device rd;
-    picture_ = fs::temp_directory_path() / ("tv_button_" + std::to_string(rd()) + ".png");
     write_two_colour_picture(picture_, 64, 64, "red", "blue");
     parent_ = tk::Widget::create(tcl(), "frame", ".", {"-background", "#204060"});
     tcl().call({"pack", parent_.path()});
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove(picture_, ec);
-    GuiTest::TearDown();
   }
 
   ButtonOptions picture_and_text(const std::string& text = "排程") {
@@ -66,7 +58,8 @@ class ThemedButton : public GuiTest {
   }
   std::size_t image_count() { return tcl().call({"image", "names"}).elements().size(); }
 
-  fs::path picture_;
+  TempFolder folder_{"tv_button"};
+  fs::path picture_ = folder_ / "button.png";
   tk::Widget parent_;
 };
 
