@@ -13,10 +13,15 @@ trap cleanup EXIT
 display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do
+# A loaded machine may take a while to start it.
+for _ in $(seq 600); do
   [ -s "$display_file" ] && break
   sleep 0.05
 done
+if [ ! -s "$display_file" ]; then
+  echo "[test] Xvfb did not start" >&2
+  exit 1
+fi
 export DISPLAY=":$(head -n1 "$display_file")"
 rm -f "$display_file"
 echo "[test] Xvfb on $DISPLAY"

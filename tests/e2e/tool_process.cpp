@@ -65,7 +65,8 @@ class PrivateDisplay : public ::testing::Environment {
                static_cast<char*>(nullptr));
         _exit(127);
       }
-      for (int wait = 0; wait < 200; ++wait) {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+      while (std::chrono::steady_clock::now() < end) {
         int status;
         if (waitpid(xvfb_, &status, WNOHANG) == xvfb_) break;  // lost the number
         if (fs::exists(socket)) {

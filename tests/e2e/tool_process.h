@@ -15,6 +15,11 @@ namespace tv::e2e {
 
 namespace fs = std::filesystem;
 
+// How long a test waits for the tool before it fails: a start of the tool on a loaded
+// two-core machine, with room to spare. Every wait ends as soon as what it waits for
+// is there.
+inline constexpr int kDeadlineMs = 30000;
+
 class ToolFolder {
  public:
   ToolFolder();  // a fresh temporary folder with a copy of the tool
@@ -39,7 +44,7 @@ class ToolProcess {
 
   pid_t pid() const { return pid_; }
   // The exit code once the process ended within `timeout_ms`.
-  std::optional<int> wait_exit(int timeout_ms = 10000);
+  std::optional<int> wait_exit(int timeout_ms = kDeadlineMs);
   bool running();
   std::string out() const;  // standard output so far
   std::string err() const;  // error stream so far
@@ -47,7 +52,7 @@ class ToolProcess {
   // Ids of the mapped windows titled `title`, waiting up to `timeout_ms` for at
   // least one. The display is the test program's own, so they belong to the tools it
   // started.
-  std::vector<std::string> windows(const std::string& title, int timeout_ms = 10000) const;
+  std::vector<std::string> windows(const std::string& title, int timeout_ms = kDeadlineMs) const;
   // As the title bar's close button does.
   void close_window(const std::string& id) const;
   // Gives the window the keyboard focus and presses Return, as a user accepting a
@@ -65,6 +70,6 @@ class ToolProcess {
 std::vector<std::string> windows_now(const std::string& title);
 // Waits up to `timeout_ms` until at least `count` such windows are mapped.
 std::vector<std::string> wait_windows(const std::string& title, std::size_t count,
-                                      int timeout_ms = 10000);
+                                      int timeout_ms = kDeadlineMs);
 
 }  // namespace tv::e2e

@@ -35,7 +35,7 @@ TEST_F(ConfigOperations, AStartLoadsTheBooksColoursWallpaperAndSchedule) {
 TEST_F(ConfigOperations, RefreshWithAlertShowsItsBoxAfterTheLoadAndGivesTheFocusBack) {
   Tomevault& app = start_tomevault();
   tk::Widget asker = tk::Widget::create(tcl(), "toplevel", ".");
-  pump_for(50);
+  ASSERT_TRUE(wait_shown(asker.path()));  // the focus can only go to a window on the screen
   write_config("Add>{書}~{/bin/true}");
   BoxAnswerer answerer;
   app.refresh_config(asker.path(), true);

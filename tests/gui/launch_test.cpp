@@ -107,13 +107,13 @@ TEST_F(Launch, OpenBookTakesThePathWithSpacesAsTheProgramWithNoArguments) {
   const auto args = recorded_->wait();
   ASSERT_TRUE(args.has_value());
   EXPECT_THAT(*args, IsEmpty());
-  pump_for(100);
+  ASSERT_TRUE(run_posted_closures());  // a failure box would have been handed over first
   EXPECT_THAT(boxes.seen(), IsEmpty());
 }
 
 TEST_F(Launch, OpenBookWithAProgramAndAnArgumentFailsInABoxThenFocusesTheWindow) {
   tk::Widget notice = tk::Widget::create(tcl(), "toplevel", ".", {}, "notice");
-  pump_for(50);
+  ASSERT_TRUE(wait_shown(notice.path()));  // the focus can only go to a window on the screen
   BoxAnswerer boxes;
   const std::string text = std::string(RECORD_ARGS_PATH) + " arg";
   open_book_from_scheduler(notice.path(), "三國志", text);
@@ -121,14 +121,14 @@ TEST_F(Launch, OpenBookWithAProgramAndAnArgumentFailsInABoxThenFocusesTheWindow)
   EXPECT_EQ(boxes.seen()[0].title, "錯誤");
   EXPECT_EQ(boxes.seen()[0].message,
             "無法開啟電子書 三國志 \n 未知錯誤: " + std::string(std::strerror(ENOENT)));
-  EXPECT_TRUE(pump_until([&] { return tcl().call({"focus"}).str() == notice.path(); }, 2000));
+  EXPECT_TRUE(pump_until([&] { return tcl().call({"focus"}).str() == notice.path(); }));
   EXPECT_FALSE(recorded_->written());
 }
 
 TEST_F(Launch, OpenBookIgnoringErrorsShowsNothing) {
   BoxAnswerer boxes;
   open_book_from_scheduler(".", "x", (folder() / "missing").string(), true);
-  pump_for(200);
+  ASSERT_TRUE(run_posted_closures());
   EXPECT_THAT(boxes.seen(), IsEmpty());
 }
 
@@ -166,7 +166,7 @@ TEST_F(Launch, ExecuteBookReportsAFailedStartOnTheConsoleAndInABox) {
     EXPECT_EQ(boxes.seen()[0].message, message);
     EXPECT_EQ(console, "[OpenBook]Exec info : " + c.text + "\n[err] OpenBook>" + message + "\n");
     EXPECT_TRUE(pump_until(
-        [&] { return tcl().call({"focus"}).str() == book_window().window.path(); }, 2000));
+        [&] { return tcl().call({"focus"}).str() == book_window().window.path(); }));
   }
 }
 

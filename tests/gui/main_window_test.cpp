@@ -48,10 +48,29 @@ class MainWindow : public ToolFolderTest {
   std::string wallpaper_line(const std::string& path) {
     return "SetBackground>{\"" + path + "\"}\r\n";
   }
-  // Lets the window be mapped and laid out at its real size.
-  void lay_out() {
-    pump_until([&] { return winfo("width", canvas().path()) >= 1280; });
-    pump_for(50);
+  // The window is on the screen at its real size with every button placed, and the
+  // canvas was last drawn for the size it has now.
+  bool laid_out() {
+    const std::string main = canvas().path();
+    auto viewable = [&](const std::string& path) {
+      return tcl().call({"winfo", "viewable", path}).to_bool();
+    };
+    if (!viewable(main) || winfo("width", main) < 1280) return false;
+    for (const auto& b : tomevault->main_window().btn_list())
+      if (!viewable(b.path())) return false;
+    for (const auto& b : list({"pack", "slaves", tomevault->main_window().tool_bar().path()}))
+      if (!viewable(b)) return false;
+    return tomevault->main_window().main_label_width() == winfo("width", main) &&
+           tomevault->main_window().main_label_height() == winfo("height", main);
+  }
+  void lay_out() { ASSERT_TRUE(pump_until([&] { return laid_out(); })) << "never laid out"; }
+  // After a new geometry for the main window: it has taken it, and the grid has laid
+  // out the canvas anew, which it does when the loop is next idle.
+  void lay_out_at(int width, int height) {
+    ASSERT_TRUE(pump_until([&] { return winfo("width", ".") == width && winfo("height", ".") == height; }))
+        << "never got to " << width << "x" << height;
+    run_ready_events();
+    lay_out();
   }
   std::string wallpaper_photo() {
     const auto all = items(canvas());
@@ -247,8 +266,8 @@ TEST_F(MainWindow, AGoodWallpaperCoversTheCanvasAndFollowsItsSize) {
   lay_out();
   const std::size_t images = image_count();
   tcl().call({"wm", "geometry", ".", "1400x900"});
-  ASSERT_TRUE(pump_until([&] { return winfo("width", canvas().path()) == 1400; }));
-  pump_for(50);
+  lay_out_at(1400, 900);
+  ASSERT_EQ(winfo("width", canvas().path()), 1400);
   ASSERT_EQ(items(canvas()).size(), 1u);  // the earlier render is gone
   EXPECT_EQ(photo_width(wallpaper_photo()), 1400);
   EXPECT_EQ(photo_height(wallpaper_photo()), 850);
@@ -277,7 +296,7 @@ TEST_F(MainWindow, TheCanvasKeepsItsMinimumSizeInASmallWindow) {
   start_tomevault();
   lay_out();
   tcl().call({"wm", "geometry", ".", "800x600"});
-  pump_for(150);
+  lay_out_at(800, 600);
   EXPECT_GE(winfo("width", canvas().path()), 1280);
   EXPECT_GE(winfo("height", canvas().path()), 750);
   EXPECT_GE(winfo("height", tomevault->main_window().tool_bar().path()), 50);
@@ -334,7 +353,7 @@ TEST_F(MainWindow, ResetLeavesAPlainWhiteWindowAndPrintsItsColourOnce) {
   StdoutCapture later;
   tomevault->resize_main_label("", true);
   tcl().call({"wm", "geometry", ".", "1300x820"});
-  pump_for(150);
+  lay_out_at(1300, 820);
   EXPECT_EQ(canvas().cget("-background").str(), "#ffffff");
   EXPECT_TRUE(items(canvas()).empty());
   for (const auto& b : tomevault->main_window().btn_list())

@@ -31,7 +31,8 @@ class ThemedButton : public GuiTest {
   ImageTextButton place(ButtonOptions options) {
     ImageTextButton b(tcl(), parent_.path(), std::move(options));
     tcl().call({"pack", b.path()});
-    pump_for(30);
+    // Clicks and sizes are those of a button on the screen.
+    EXPECT_TRUE(wait_shown(b.path())) << "the button was never shown";
     return b;
   }
   // Items of the button's canvas: the face image first, then picture and text.
@@ -164,7 +165,7 @@ TEST_F(ThemedButton, ACommandMayDestroyItsOwnButton) {
   ImageTextButton b = place(std::move(o));
   path = b.path();
   tcl().call({"event", "generate", b.path(), "<ButtonRelease-1>", "-x", 5, "-y", 5});
-  pump_for(20);
+  run_ready_events();
   EXPECT_FALSE(b.exists());
 }
 
@@ -175,7 +176,7 @@ TEST_F(ThemedButton, DestroyingButtonsFreesTheirPhotos) {
     EXPECT_GT(image_count(), before);
     b.widget().destroy();
   }
-  pump_for(20);
+  pump_until([&] { return image_count() == before; });
   EXPECT_EQ(image_count(), before);
 }
 

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <sstream>
 #include <thread>
 
@@ -23,7 +24,7 @@ TEST_F(TkBinding, TextWithTclSyntaxReachesAWidgetUnchangedAndIsNeverRun) {
   Widget entry = Widget::create(tcl(), "entry", ".");
   entry("insert", 0, text);
   EXPECT_EQ(entry("get").str(), text);
-  pump_for(20);
+  run_ready_events();
   EXPECT_EQ(tcl().call({"set", "::ran"}).str(), "no");
 }
 
@@ -57,7 +58,7 @@ TEST_F(TkBinding, PostedClosuresRunOnTheGuiThreadInOrderFromSeveralThreads) {
 TEST_F(TkBinding, PostAndWaitGivesTheResultAndTheException) {
   int result = 0;
   bool threw = false;
-  bool done = false;
+  std::atomic<bool> done{false};
   std::thread worker([&] {
     result = tk::post_and_wait([&] { return tcl().call({"expr", "6*7"}).to_int(); });
     try {
@@ -67,7 +68,7 @@ TEST_F(TkBinding, PostAndWaitGivesTheResultAndTheException) {
     }
     done = true;
   });
-  ASSERT_TRUE(pump_until([&] { return done; }));
+  ASSERT_TRUE(pump_until([&] { return done.load(); }));
   worker.join();
   EXPECT_EQ(result, 42);
   EXPECT_TRUE(threw);
@@ -95,7 +96,8 @@ TEST_F(TkBinding, ACallbackCommandIsDeletedWithItsWidget) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(tcl().call({"info", "commands", command}).str(), command);
   frame.destroy();
-  pump_for(5);
+  // Deleted when the loop is next idle, not in the middle of the destruction.
+  EXPECT_TRUE(pump_until([&] { return tcl().call({"info", "commands", command}).str().empty(); }));
   EXPECT_EQ(tcl().call({"info", "commands", command}).str(), "");
 }
 
@@ -105,8 +107,11 @@ TEST_F(TkBinding, AnExceptionInACallbackIsReportedAndTheLoopGoesOn) {
   Widget button = Widget::create(tcl(), "button", ".");
   button.configure({"-command", button.command([] { throw std::runtime_error("handler broke"); })});
   tcl().call({"after", "0", tk::Obj(std::vector<tk::Obj>{button.path(), "invoke"})});
+  // Tcl reports a background error when the loop is next idle; only after the report
+  // does the test ask the loop for more, so a busy machine cannot reorder the two.
+  pump_until([&] { return errors.str().find("handler broke") != std::string::npos; });
   bool later = false;
-  tcl().call({"after", "20", button.command([&] { later = true; })});
+  tcl().call({"after", "0", button.command([&] { later = true; })});
   EXPECT_TRUE(pump_until([&] { return later; }));
   tk::set_background_error_stream(nullptr);
   EXPECT_NE(errors.str().find("handler broke"), std::string::npos) << errors.str();
@@ -123,7 +128,8 @@ TEST_F(TkBinding, EventFieldsReachABindingAsWords) {
                return Obj();
              },
              {"%W", "%d"});
-  pump_for(30);
+  // Tk delivers a generated event only to a window on the screen.
+  ASSERT_TRUE(wait_shown(frame.path()));
   tcl().call({"event", "generate", frame.path(), "<<Poke>>", "-data", "a [b] $c {"});
   EXPECT_EQ(got, (std::vector<std::string>{frame.path(), "a [b] $c {"}));
 }
@@ -157,7 +163,7 @@ TEST_F(TkBindingLifetimes, AWidgetsOwnDestroyBindingStillRunsItsCommand) {
     });
     frame.destroy();
   }
-  pump_for(10);
+  run_ready_events();
   EXPECT_TRUE(ran);
 }
 
@@ -170,7 +176,7 @@ TEST_F(TkBindingLifetimes, ACallbackMayDestroyItsOwnWidgetAndGoOn) {
                       after_destroy = text;  // the closure's own capture, after the destroy
                     })});
   button("invoke");
-  pump_for(10);
+  run_ready_events();
   EXPECT_EQ(after_destroy, "still here");
 }
 

@@ -68,12 +68,7 @@ void walk(Display* d, Window w, const std::string& title, long pid, std::vector<
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 3) return 2;
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) return 3;
+int run(Display* d, int argc, char** argv) {
   const std::string verb = argv[1];
   if (verb == "find") {
     std::vector<Window> found;
@@ -101,4 +96,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 3;
+  const int code = run(d, argc, argv);
+  // The connection is ended by us, with anything still queued flushed, not dropped
+  // by the process's end.
+  XCloseDisplay(d);
+  return code;
 }
