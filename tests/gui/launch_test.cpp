@@ -165,8 +165,8 @@ TEST_F(Launch, ExecuteBookReportsAFailedStartOnTheConsoleAndInABox) {
     EXPECT_EQ(boxes.seen()[0].title, "錯誤");
     EXPECT_EQ(boxes.seen()[0].message, message);
     EXPECT_EQ(console, "[OpenBook]Exec info : " + c.text + "\n[err] OpenBook>" + message + "\n");
-    EXPECT_TRUE(pump_until(
-        [&] { return tcl().call({"focus"}).str() == book_window().window.path(); }));
+    EXPECT_TRUE(
+        pump_until([&] { return tcl().call({"focus"}).str() == book_window().window.path(); }));
   }
 }
 

@@ -63,12 +63,14 @@ class MainWindow : public ToolFolderTest {
     return tomevault->main_window().main_label_width() == winfo("width", main) &&
            tomevault->main_window().main_label_height() == winfo("height", main);
   }
-  void lay_out() { ASSERT_TRUE(pump_until([&] { return laid_out(); })) << "never laid out"; }
+  void lay_out() {
+    ASSERT_TRUE(pump_until([&] { return laid_out(); })) << "never laid out";
+  }
   // After a new geometry for the main window: it has taken it, and the grid has laid
   // out the canvas anew, which it does when the loop is next idle.
   void lay_out_at(int width, int height) {
-    ASSERT_TRUE(pump_until([&] { return winfo("width", ".") == width && winfo("height", ".") == height; }))
-        << "never got to " << width << "x" << height;
+    auto taken = [&] { return winfo("width", ".") == width && winfo("height", ".") == height; };
+    ASSERT_TRUE(pump_until(taken)) << "never got to " << width << "x" << height;
     run_ready_events();
     lay_out();
   }

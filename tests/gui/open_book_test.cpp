@@ -92,8 +92,7 @@ TEST_F(OpenBookWindow, FirstOpeningWithAnEmptyCatalogue) {
   ASSERT_EQ(boxes.seen().size(), 1u);
   EXPECT_EQ(boxes.seen()[0].title, "錯誤");
   EXPECT_EQ(boxes.seen()[0].message, "無可用電子書。");
-  EXPECT_TRUE(
-      pump_until([&] { return tcl().call({"focus"}).str() == book().window.path(); }));
+  EXPECT_TRUE(pump_until([&] { return tcl().call({"focus"}).str() == book().window.path(); }));
 }
 
 TEST_F(OpenBookWindow, ListsTheNamesInFileOrderOnceEachWithTheLaterPath) {

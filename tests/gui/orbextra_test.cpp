@@ -225,7 +225,8 @@ TEST_F(OrbMessage, AnUnknownTypePrintsItsLineAndShowsNothing) {
       orb_message_with_timeout(tcl(), "m", "t", type, 800);
       out = capture.text();
     }
-    EXPECT_EQ(out, "[orb]Unknown usage. Use type 'info' or 'warning' or 'error' not " + type + "\n");
+    EXPECT_EQ(out,
+              "[orb]Unknown usage. Use type 'info' or 'warning' or 'error' not " + type + "\n");
     EXPECT_FALSE(probe.fired());
     expect_nothing_new(before);
   }
