@@ -106,15 +106,10 @@ void BoxAnswerer::check() {
     }
   }
   if (box.empty()) {
-    pending_.clear();
+    recorded_window_.clear();
     return;
   }
-  // Pressed only when seen on two ticks, so the box has reached its wait.
-  if (pending_ != box) {
-    pending_ = box;
-    return;
-  }
-  pending_.clear();
+  const std::string window = interp().call({"winfo", "id", box}).str();
   SeenBox seen;
   seen.path = box;
   seen.title = interp().call({"wm", "title", box}).str();
@@ -123,6 +118,15 @@ void BoxAnswerer::check() {
     seen.icon = interp().call({box + ".bitmap", "cget", "-image"}).str();
   } catch (const tk::TclError&) {
   }
+  // Recorded at the first look, so a box that closes by itself before the next one
+  // (a slow machine's tick may come late) is still told of; pressed only at the next
+  // look, so the box has reached its wait.
+  if (window != recorded_window_) {
+    seen_.push_back(seen);
+    recorded_window_ = window;
+    return;
+  }
+  recorded_window_.clear();
   std::string answer;
   if (!answers_.empty()) {
     answer = answers_.front();
@@ -130,8 +134,7 @@ void BoxAnswerer::check() {
   } else {
     answer = interp().widget_exists(box + ".ok") ? "ok" : "yes";
   }
-  seen.pressed = answer;
-  seen_.push_back(seen);
+  seen_.back().pressed = answer;
   interp().call({box + "." + answer, "invoke"});
 }
 

@@ -59,7 +59,8 @@ struct SeenBox {
 };
 
 // While alive, presses the button of every message box that appears: the next
-// planned answer, or "ok"/"yes" when none is planned. Records what it saw.
+// planned answer, or "ok"/"yes" when none is planned. Records every box it saw, also
+// one that closed by itself before the press (its `pressed` left empty).
 class BoxAnswerer {
  public:
   explicit BoxAnswerer(std::deque<std::string> answers = {}, int delay_ms = 30);
@@ -78,7 +79,9 @@ class BoxAnswerer {
   std::deque<std::string> answers_;
   int delay_ms_;
   std::vector<SeenBox> seen_;
-  std::string pending_;  // a box seen once, pressed when seen again
+  // The window of the box recorded and not yet pressed (a box made anew at the same
+  // path is another window); empty when there is none.
+  std::string recorded_window_;
   void* timer_ = nullptr;
 };
 
