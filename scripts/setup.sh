@@ -9,6 +9,7 @@ packages=(
   tcl8.6-dev tk8.6-dev tk-tktray
   libmagick++-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libasan8 libubsan1 libtsan2
   xvfb xauth xdotool x11-utils imagemagick trayer
   fonts-wqy-microhei
   clang libclang-rt-dev libomp-dev

@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: unit tests without a display, GUI and
-# end-to-end tests on an Xvfb display that this script starts and stops.
+# end-to-end tests on an Xvfb display that this script starts and stops. Then the
+# unit and GUI tests once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/), and the tests that run several threads
+# built with ThreadSanitizer (build-tsan/); each of those builds only the test
+# programs it runs. Any sanitizer report fails the run.
+#
+# ctest arguments after the command (bash scripts/test.sh -R OpenBook) select tests
+# of the normal run only, and skip the sanitizer runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started=$SECONDS
+step() { echo "[test] $* ($((SECONDS - started)) s so far)"; }
+
+step "building"
 bash scripts/build.sh
 
 xvfb_pid=""
@@ -13,14 +24,58 @@ trap cleanup EXIT
 display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do
+# A loaded machine may take a while to start it.
+for _ in $(seq 600); do
   [ -s "$display_file" ] && break
   sleep 0.05
 done
+if [ ! -s "$display_file" ]; then
+  echo "[test] Xvfb did not start" >&2
+  exit 1
+fi
 export DISPLAY=":$(head -n1 "$display_file")"
 rm -f "$display_file"
 echo "[test] Xvfb on $DISPLAY"
 
-cd build
-ctest --output-on-failure -j "$(nproc)" "$@"
-if [ $# -eq 0 ]; then bash ../scripts/fuzz.sh; fi
+jobs=$(nproc)
+step "all tests"
+ctest --test-dir build --output-on-failure -j "$jobs" "$@"
+
+if [ $# -gt 0 ]; then
+  step "done; the sanitizer runs are skipped when tests are selected"
+  exit 0
+fi
+
+# A report ends the process with an error at once, so the test fails; the GUI test
+# program ends without the exit handlers that would otherwise set the exit code.
+export ASAN_OPTIONS="detect_leaks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+
+sanitized_build() {
+  local dir=$1 sanitizer=$2
+  shift 2
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOMEVAULT_SANITIZE="$sanitizer" >/dev/null
+  cmake --build "$dir" -j "$jobs" --target "$@"
+}
+
+step "AddressSanitizer and UndefinedBehaviorSanitizer: building the unit and GUI tests"
+sanitized_build build-asan address unit_tests gui_tests
+step "AddressSanitizer and UndefinedBehaviorSanitizer: unit and GUI tests"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -L 'unit|gui'
+
+# What runs on more than one thread: the GUI thread's post queue and the calls
+# handed over to it (binding, message boxes, rolling strips, launching from the
+# scheduler), the scheduler with its notice window, its control, stop event, clock
+# and timers, and the lists the GUI thread shares with the scheduler.
+thread_tests='^(TkBinding|OrbMessage|OrbMessageNoWait|SuperWeirdDynamicText|Launch|SchedulerNotice'
+thread_tests+='|AutoBookRunnerTest|SchedulerControl|StopEvent|LocalClock|ThreadTimers|SharedLists)\.'
+step "ThreadSanitizer: building the thread tests"
+sanitized_build build-tsan thread unit_schedule unit_config gui_tests
+step "ThreadSanitizer: thread tests"
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'unit|gui' -R "$thread_tests"
+
+step "fuzzing"
+bash scripts/fuzz.sh
+
+step "done"

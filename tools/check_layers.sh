@@ -22,15 +22,52 @@ declare -A allowed=(
   [app]="*"
   # Unit tests run without a display: logic and what it stands on, nothing of Tk.
   [tests/unit]="base platform core/logic catalogue/logic scheduler/logic dialogs/logic tests/unit"
+  # The test helpers serve every kind of test. A unit test may include one only when
+  # the helper, and each helper it includes, keeps to the unit tests' own list.
+  [tests/support]="*"
 )
 
-# The layer of a path below src/ (or tests/unit): the longest key that prefixes it.
+# The layer of a path below src/ (or tests/): the longest key that prefixes it.
 layer_of() {
   local dir=$1 best=""
   for key in "${!allowed[@]}"; do
     if [[ $dir == "$key" || $dir == "$key"/* ]] && ((${#key} > ${#best})); then best=$key; fi
   done
   printf '%s' "$best"
+}
+
+# Where an include names a file: below src/ as written, or a test's own header below
+# tests/ ("support/...", "unit/...").
+resolve() {
+  if [[ -e tests/$1 && ! -e src/$1 ]]; then printf 'tests/%s' "$1"; else printf '%s' "$1"; fi
+}
+
+includes_of() {
+  sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$1"
+}
+
+may_use() {
+  local from=$1 to=$2
+  [[ ${allowed[$from]} == "*" || $to == "$from" ]] && return 0
+  for a in ${allowed[$from]}; do [[ $a == "$to" ]] && return 0; done
+  return 1
+}
+
+# Whether the test helper $2 (a path below tests/support) keeps to layer $1's list, it
+# and the helpers it includes; prints the first include that does not.
+helper_keeps_to() {
+  local from=$1 helper=$2 header target to
+  while IFS= read -r header; do
+    target=$(resolve "$header")
+    to=$(layer_of "$(dirname "$target")")
+    [[ -z $to ]] && continue
+    if [[ $to == tests/support ]]; then
+      helper_keeps_to "$from" "$target" || return 1
+    elif ! may_use "$from" "$to"; then
+      echo "$helper includes \"$header\""
+      return 1
+    fi
+  done < <(includes_of "$helper")
 }
 
 status=0
@@ -41,16 +78,18 @@ while IFS= read -r file; do
   [[ -z $from ]] && { echo "no layer for $file"; status=1; continue; }
   [[ ${allowed[$from]} == "*" ]] && continue
   while IFS= read -r header; do
-    to_dir=$(dirname "$header")
-    to=$(layer_of "$to_dir")
+    target=$(resolve "$header")
+    to=$(layer_of "$(dirname "$target")")
     [[ -z $to ]] && continue  # not one of ours
-    [[ $to == "$from" ]] && continue
-    ok=0
-    for a in ${allowed[$from]}; do [[ $a == "$to" ]] && ok=1; done
-    if ((ok == 0)); then
+    if [[ $to == tests/support ]]; then
+      if ! why=$(helper_keeps_to "$from" "$target"); then
+        echo "$file includes \"$header\": $why, which $from may not use"
+        status=1
+      fi
+    elif ! may_use "$from" "$to"; then
       echo "$file includes \"$header\": $from may not use $to"
       status=1
     fi
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+  done < <(includes_of "$file")
 done < <(git ls-files 'src/*.h' 'src/*.cpp' 'tests/unit/*.h' 'tests/unit/*.cpp' 2>/dev/null || find src tests/unit -name '*.h' -o -name '*.cpp')
 exit $status

@@ -10,20 +10,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <thread>
 
+#include "support/file_bytes.h"
+
 namespace tv::e2e {
 namespace {
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 }  // namespace
 
@@ -77,7 +70,8 @@ class PrivateDisplay : public ::testing::Environment {
                static_cast<char*>(nullptr));
         _exit(127);
       }
-      for (int wait = 0; wait < 200; ++wait) {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+      while (std::chrono::steady_clock::now() < end) {
         int status;
         if (waitpid(xvfb_, &status, WNOHANG) == xvfb_) break;  // lost the number
         if (fs::exists(socket)) {
@@ -109,32 +103,17 @@ const auto* const private_display = ::testing::AddGlobalTestEnvironment(new Priv
 
 }  // namespace
 
-ToolFolder::ToolFolder() {
-  std::random_device rd;
-  dir_ = fs::temp_directory_path() /
-         ("tv_e2e_" + std::to_string(getpid()) + "_" + std::to_string(rd()));
-  fs::create_directories(dir_);
-  fs::copy_file(TOMEVAULT_EXE, executable());
-}
-
-ToolFolder::~ToolFolder() {
-  std::error_code ec;
-  fs::remove_all(dir_, ec);
-}
+ToolFolder::ToolFolder() { fs::copy_file(TOMEVAULT_EXE, executable()); }
 
 void ToolFolder::write_file(const std::string& name, const std::string& bytes) const {
   fs::create_directories((dir_ / name).parent_path());
-  std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  test::write_bytes(dir_ / name, bytes);
 }
 
-std::string ToolFolder::read_file(const std::string& name) const { return slurp(dir_ / name); }
+std::string ToolFolder::read_file(const std::string& name) const { return test::read_bytes(dir_ / name); }
 
 ToolProcess::ToolProcess(const ToolFolder& folder, const std::vector<std::string>& args,
                          const ProcessLimits& limits) {
-  static int counter = 0;
-  const std::string tag = std::to_string(getpid()) + "_" + std::to_string(++counter);
-  out_file_ = fs::temp_directory_path() / ("tv_e2e_out_" + tag);
-  err_file_ = fs::temp_directory_path() / ("tv_e2e_err_" + tag);
   const std::string exe = folder.executable().string();
   const std::string dir = folder.dir().string();
   pid_ = fork();
@@ -166,9 +145,6 @@ ToolProcess::~ToolProcess() {
     int status;
     waitpid(pid_, &status, 0);
   }
-  std::error_code ec;
-  fs::remove(out_file_, ec);
-  fs::remove(err_file_, ec);
 }
 
 std::optional<int> ToolProcess::wait_exit(int timeout_ms) {
@@ -188,8 +164,8 @@ std::optional<int> ToolProcess::wait_exit(int timeout_ms) {
 
 bool ToolProcess::running() { return !wait_exit(0).has_value(); }
 
-std::string ToolProcess::out() const { return slurp(out_file_); }
-std::string ToolProcess::err() const { return slurp(err_file_); }
+std::string ToolProcess::out() const { return test::read_bytes(out_file_); }
+std::string ToolProcess::err() const { return test::read_bytes(err_file_); }
 
 std::vector<std::string> windows_now(const std::string& title) {
   std::vector<std::string> argv{X11_DRIVER, "find", title};

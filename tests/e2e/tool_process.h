@@ -9,28 +9,30 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace tv::e2e {
 
 namespace fs = std::filesystem;
 
-// How long a test waits for the tool by default: on a loaded machine a start has
-// been seen to take longer than 10 seconds before its first window.
-inline constexpr int kToolDeadlineMs = 30000;
+// How long a test waits for the tool before it fails: a start of the tool on a loaded
+// two-core machine, with room to spare. Every wait ends as soon as what it waits for
+// is there.
+inline constexpr int kDeadlineMs = 30000;
 
 class ToolFolder {
  public:
   ToolFolder();  // a fresh temporary folder with a copy of the tool
-  ~ToolFolder();
   ToolFolder(const ToolFolder&) = delete;
   ToolFolder& operator=(const ToolFolder&) = delete;
 
-  const fs::path& dir() const { return dir_; }
+  const fs::path& dir() const { return dir_.path(); }
   fs::path executable() const { return dir_ / "tomevault"; }
   void write_file(const std::string& name, const std::string& bytes) const;
   std::string read_file(const std::string& name) const;
 
  private:
-  fs::path dir_;
+  test::TempFolder dir_{"tv_e2e"};
 };
 
 // What the system allows the process, beyond the defaults.
@@ -49,7 +51,7 @@ class ToolProcess {
 
   pid_t pid() const { return pid_; }
   // The exit code once the process ended within `timeout_ms`.
-  std::optional<int> wait_exit(int timeout_ms = kToolDeadlineMs);
+  std::optional<int> wait_exit(int timeout_ms = kDeadlineMs);
   bool running();
   std::string out() const;  // standard output so far
   std::string err() const;  // error stream so far
@@ -57,8 +59,7 @@ class ToolProcess {
   // Ids of the mapped windows titled `title`, waiting up to `timeout_ms` for at
   // least one. The display is the test program's own, so they belong to the tools it
   // started.
-  std::vector<std::string> windows(const std::string& title,
-                                   int timeout_ms = kToolDeadlineMs) const;
+  std::vector<std::string> windows(const std::string& title, int timeout_ms = kDeadlineMs) const;
   // As the title bar's close button does.
   void close_window(const std::string& id) const;
   // Gives the window the keyboard focus and presses Return, as a user accepting a
@@ -68,7 +69,8 @@ class ToolProcess {
  private:
   pid_t pid_ = -1;
   std::optional<int> exit_code_;
-  fs::path out_file_, err_file_;
+  test::TempFolder streams_{"tv_e2e_streams"};
+  fs::path out_file_ = streams_ / "out", err_file_ = streams_ / "err";
 };
 
 // Runs the program `argv[0]` (a full path) with its arguments, waits for it and gives
@@ -79,6 +81,6 @@ std::string run_capture(const std::vector<std::string>& argv);
 std::vector<std::string> windows_now(const std::string& title);
 // Waits up to `timeout_ms` until at least `count` such windows are mapped.
 std::vector<std::string> wait_windows(const std::string& title, std::size_t count,
-                                      int timeout_ms = kToolDeadlineMs);
+                                      int timeout_ms = kDeadlineMs);
 
 }  // namespace tv::e2e

@@ -12,7 +12,7 @@
 namespace tv::e2e {
 
 // How long the tray tests wait for what they expect.
-inline constexpr int kTrayDeadlineMs = kToolDeadlineMs;
+inline constexpr int kTrayDeadlineMs = kDeadlineMs;
 
 // trayer on the display, started by the test and ended with it. Its icon places are
 // `height` pixels high (trayer keeps a little of that for its frame).

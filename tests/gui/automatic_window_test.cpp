@@ -120,7 +120,7 @@ class AutomaticWindow : public ToolFolderTest {
   std::vector<Box> press_add() {
     BoxAnswerer answerer;
     tcl().call({button, "invoke"});
-    pump_for(50);
+    run_ready_events();
     return boxes_of(answerer);
   }
   std::vector<std::string> schedule() { return tomevault->auto_open_list(); }

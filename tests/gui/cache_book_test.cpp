@@ -343,7 +343,7 @@ TEST_F(CacheWindow, TheBarMovesTheStatusShowsTheFileAndASecondClickStartsNothing
   EXPECT_TRUE(clicked_again);
   EXPECT_EQ(labels_at_second_click, 2u);
   // A second run would copy again and say so again, in a box of the main window.
-  pump_for(1000);
+  EXPECT_TRUE(stays_false([&] { return boxes.messages().size() > 1; }, 2000));
   EXPECT_THAT(boxes.messages(), ElementsAre("緩存成功!"));
   EXPECT_EQ(boxes.seen.at(0).title, "資訊");
   EXPECT_EQ(boxes.seen.at(0).transient_for, window);

@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "catalogue/open_book.h"
+#include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
 #include "tk/widget.h"
 
@@ -34,7 +35,7 @@ TEST_F(ConfigOperations, AStartLoadsTheBooksColoursWallpaperAndSchedule) {
 TEST_F(ConfigOperations, RefreshWithAlertShowsItsBoxAfterTheLoadAndGivesTheFocusBack) {
   Tomevault& app = start_tomevault();
   tk::Widget asker = tk::Widget::create(tcl(), "toplevel", ".");
-  pump_for(50);
+  ASSERT_TRUE(wait_shown(asker.path()));  // the focus can only go to a window on the screen
   write_config("Add>{書}~{/bin/true}");
   BoxAnswerer answerer;
   app.refresh_config(asker.path(), true);
@@ -135,12 +136,14 @@ TEST_F(ConfigOperations, DeletingByPrefixPrintsEachRemovedLine) {
   app.write_new_line_to_config("SetBackground>{/a.png}");
   app.write_new_line_to_config("  SetBackground>{/b.png}");
   app.write_new_line_to_config("SetBackgroundColor>{#ffffff}");
-  std::ostringstream out;
-  auto* old = std::cout.rdbuf(out.rdbuf());
-  app.delete_match_startswith_value_in_config("SetBackground>");
-  std::cout.rdbuf(old);
-  EXPECT_NE(out.str().find("[info]刪除: SetBackground>{/a.png}"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("[info]刪除:   SetBackground>{/b.png}"), std::string::npos);
+  std::string out;
+  {
+    StdoutCapture capture;
+    app.delete_match_startswith_value_in_config("SetBackground>");
+    out = capture.text();
+  }
+  EXPECT_NE(out.find("[info]刪除: SetBackground>{/a.png}"), std::string::npos) << out;
+  EXPECT_NE(out.find("[info]刪除:   SetBackground>{/b.png}"), std::string::npos);
   const std::string config = read_config();
   EXPECT_EQ(config.find("SetBackground>"), config.find("# SetBackground>") + 2)
       << "template line kept";

@@ -309,7 +309,7 @@ TEST_F(EditBookWindow, AnAddWithAnEmptyTextWritesNothingButReadsTheFileAgain) {
     BoxAnswerer boxes;
     CoutCapture out;
     add(name, path);
-    pump_for(100);
+    run_ready_events();
     EXPECT_TRUE(boxes.seen().empty());
     EXPECT_EQ(out.text(), "");
     EXPECT_EQ(read_config(), file);

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <filesystem>
 #include <list>
-#include <random>
 
 #include "imaging/formats.h"
 #include "imaging/photo.h"
 #include "imaging/picture.h"
 #include "imaging/window_icon.h"
+#include "support/temp_folder.h"
 #include "support/tk_harness.h"
 #include "test_pictures.h"
 #include "tk/widget.h"
@@ -23,15 +23,7 @@ class Imaging : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("tv_imaging_" + std::to_string(rd()));
-    fs::create_directories(dir_);
     imaging::clear_picture_cache();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    GuiTest::TearDown();
   }
   std::string file(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -49,7 +41,7 @@ class Imaging : public GuiTest {
   }
   std::size_t image_count() { return tcl().call({"image", "names"}).elements().size(); }
 
-  fs::path dir_;
+  TempFolder dir_{"tv_imaging"};
 };
 
 const std::vector<int> kRed{255, 0, 0}, kBlue{0, 0, 255};
@@ -141,7 +133,7 @@ TEST_F(Imaging, RefusesWhatIsNoPicture) {
     } catch (const imaging::PictureError&) {
     }
   }
-  EXPECT_THROW(imaging::open_picture(dir_.string()), imaging::PictureError);
+  EXPECT_THROW(imaging::open_picture(dir_.path().string()), imaging::PictureError);
   EXPECT_THROW(imaging::open_picture(file("nowhere.png")), imaging::PictureFileMissing);
   EXPECT_THROW(imaging::resize_picture(tcl(), file("nowhere.png"), 10, 10),
                imaging::PictureFileMissing);

@@ -25,7 +25,7 @@ TEST_F(LatestTextTest, OffersMadeWhileTheGuiThreadIsBusyArriveAsOneUpdateWithThe
   });
   worker.join();
   ASSERT_TRUE(pump_until([&] { return !shown.empty(); }, 10000));
-  pump_for(100);
+  ASSERT_TRUE(pump_past_timers(100));  // time for a late second update
   EXPECT_THAT(shown, ::testing::ElementsAre("file 5000"));
 }
 

@@ -29,7 +29,7 @@ class RecordedArgs {
 
   // The arguments of the started child, once it has written them all; no value when
   // nothing was written within the time (no child ran).
-  std::optional<std::vector<std::string>> wait(int timeout_ms = 5000) const {
+  std::optional<std::vector<std::string>> wait(int timeout_ms = kDeadlineMs) const {
     std::optional<std::vector<std::string>> got;
     pump_until([&] { return (got = read()).has_value(); }, timeout_ms);
     return got;

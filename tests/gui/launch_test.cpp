@@ -18,6 +18,7 @@
 
 #include "catalogue/open_book.h"
 #include "gui/launch_support.h"
+#include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
 #include "tk/widget.h"
 
@@ -163,13 +164,13 @@ TEST_F(Launch, OpenBookTakesThePathWithSpacesAsTheProgramWithNoArguments) {
   const auto args = recorded_->wait();
   ASSERT_TRUE(args.has_value());
   EXPECT_THAT(*args, IsEmpty());
-  pump_for(100);
+  ASSERT_TRUE(run_posted_closures());  // a failure box would have been handed over first
   EXPECT_THAT(boxes.seen(), IsEmpty());
 }
 
 TEST_F(Launch, OpenBookWithAProgramAndAnArgumentFailsInABoxThenFocusesTheWindow) {
   tk::Widget notice = tk::Widget::create(tcl(), "toplevel", ".", {}, "notice");
-  pump_for(50);
+  ASSERT_TRUE(wait_shown(notice.path()));  // the focus can only go to a window on the screen
   BoxAnswerer boxes;
   const std::string text = std::string(RECORD_ARGS_PATH) + " arg";
   open_book_from_scheduler(notice.path(), "三國志", text);
@@ -177,14 +178,14 @@ TEST_F(Launch, OpenBookWithAProgramAndAnArgumentFailsInABoxThenFocusesTheWindow)
   EXPECT_EQ(boxes.seen()[0].title, "錯誤");
   EXPECT_EQ(boxes.seen()[0].message,
             "無法開啟電子書 三國志 \n 未知錯誤: " + std::string(std::strerror(ENOENT)));
-  EXPECT_TRUE(pump_until([&] { return tcl().call({"focus"}).str() == notice.path(); }, 2000));
+  EXPECT_TRUE(pump_until([&] { return tcl().call({"focus"}).str() == notice.path(); }));
   EXPECT_FALSE(recorded_->written());
 }
 
 TEST_F(Launch, OpenBookIgnoringErrorsShowsNothing) {
   BoxAnswerer boxes;
   open_book_from_scheduler(".", "x", (folder() / "missing").string(), true);
-  pump_for(200);
+  ASSERT_TRUE(run_posted_closures());
   EXPECT_THAT(boxes.seen(), IsEmpty());
 }
 
@@ -209,9 +210,12 @@ TEST_F(Launch, ExecuteBookReportsAFailedStartOnTheConsoleAndInABox) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     BoxAnswerer boxes;
-    ::testing::internal::CaptureStdout();
-    book_window().execute_book(c.text);
-    const std::string console = ::testing::internal::GetCapturedStdout();
+    std::string console;
+    {
+      StdoutCapture capture;
+      book_window().execute_book(c.text);
+      console = capture.text();
+    }
     const std::string message = "指定的電子書/程式無法打開，錯誤代碼:\n" +
                                 std::string(std::strerror(c.error)) + "\n執行檔案路徑: " + c.text;
     ASSERT_EQ(boxes.seen().size(), 1u);
@@ -222,8 +226,8 @@ TEST_F(Launch, ExecuteBookReportsAFailedStartOnTheConsoleAndInABox) {
     EXPECT_TRUE(stands_above(boxes.seen()[0].stack_order, boxes.seen()[0].path,
                              book_window().window.path()));
     EXPECT_EQ(console, "[OpenBook]Exec info : " + c.text + "\n[err] OpenBook>" + message + "\n");
-    EXPECT_TRUE(pump_until(
-        [&] { return tcl().call({"focus"}).str() == book_window().window.path(); }, 2000));
+    EXPECT_TRUE(
+        pump_until([&] { return tcl().call({"focus"}).str() == book_window().window.path(); }));
   }
 }
 

@@ -1,8 +1,6 @@
 // The main window built by the real application object in a temporary tool folder.
-#include <iostream>
-#include <sstream>
-
 #include "app/tomevault.h"
+#include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
 #include "test_pictures.h"
 
@@ -10,18 +8,6 @@ namespace tv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Collects what is printed on standard output while alive.
-class CoutCapture {
- public:
-  CoutCapture() : old_(std::cout.rdbuf(text_.rdbuf())) {}
-  ~CoutCapture() { std::cout.rdbuf(old_); }
-  std::string text() const { return text_.str(); }
-
- private:
-  std::ostringstream text_;
-  std::streambuf* old_;
-};
 
 int count_of(const std::string& text, const std::string& part) {
   int n = 0;
@@ -62,14 +48,31 @@ class MainWindow : public ToolFolderTest {
   std::string wallpaper_line(const std::string& path) {
     return "SetBackground>{\"" + path + "\"}\r\n";
   }
-  // Lets the window be mapped and laid out at its real size.
+  // The window is on the screen at its real size with every button placed, and the
+  // canvas was last drawn for the size it has now.
+  bool laid_out() {
+    const std::string main = canvas().path();
+    auto viewable = [&](const std::string& path) {
+      return tcl().call({"winfo", "viewable", path}).to_bool();
+    };
+    if (!viewable(main) || winfo("width", main) < 1280) return false;
+    for (const auto& b : tomevault->main_window().btn_list())
+      if (!viewable(b.path())) return false;
+    for (const auto& b : list({"pack", "slaves", tomevault->main_window().tool_bar().path()}))
+      if (!viewable(b)) return false;
+    return tomevault->main_window().main_label_width() == winfo("width", main) &&
+           tomevault->main_window().main_label_height() == winfo("height", main);
+  }
   void lay_out() {
-    EXPECT_TRUE(pump_until(
-        [&] {
-          return winfo("width", canvas().path()) >= 1280 && winfo("viewable", canvas().path());
-        },
-        10000));
-    pump_for(50);
+    ASSERT_TRUE(pump_until([&] { return laid_out(); })) << "never laid out";
+  }
+  // After a new geometry for the main window: it has taken it, and the grid has laid
+  // out the canvas anew, which it does when the loop is next idle.
+  void lay_out_at(int width, int height) {
+    auto taken = [&] { return winfo("width", ".") == width && winfo("height", ".") == height; };
+    ASSERT_TRUE(pump_until(taken)) << "never got to " << width << "x" << height;
+    run_ready_events();
+    lay_out();
   }
   std::string wallpaper_photo() {
     const auto all = items(canvas());
@@ -212,7 +215,7 @@ TEST_P(MainWindowBrokenWallpaper, ShowsItsBoxAndKeepsThePlainColour) {
   write_config(wallpaper_line(wallpaper.string()) + "SetBackgroundColor>{\"#123456\"}\r\n");
   const std::string before = read_config();
   BoxAnswerer answerer;
-  CoutCapture out;
+  StdoutCapture out;
   start_tomevault();
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_EQ(answerer.seen()[0].title, c.box_title);
@@ -238,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindow, NoWallpaperLineMeansNoWallpaperMessageAndNoBox) {
   write_config("Add>{a}~{x}\r\n");
   BoxAnswerer answerer;
-  CoutCapture out;
+  StdoutCapture out;
   start_tomevault();
   EXPECT_TRUE(answerer.seen().empty());
   EXPECT_EQ(count_of(out.text(), "檢測到可用背景"), 0);
@@ -265,8 +268,8 @@ TEST_F(MainWindow, AGoodWallpaperCoversTheCanvasAndFollowsItsSize) {
   lay_out();
   const std::size_t images = image_count();
   tcl().call({"wm", "geometry", ".", "1400x900"});
-  ASSERT_TRUE(pump_until([&] { return winfo("width", canvas().path()) == 1400; }));
-  pump_for(50);
+  lay_out_at(1400, 900);
+  ASSERT_EQ(winfo("width", canvas().path()), 1400);
   ASSERT_EQ(items(canvas()).size(), 1u);  // the earlier render is gone
   EXPECT_EQ(photo_width(wallpaper_photo()), 1400);
   EXPECT_EQ(photo_height(wallpaper_photo()), 850);
@@ -295,7 +298,7 @@ TEST_F(MainWindow, TheCanvasKeepsItsMinimumSizeInASmallWindow) {
   start_tomevault();
   lay_out();
   tcl().call({"wm", "geometry", ".", "800x600"});
-  pump_for(150);
+  lay_out_at(800, 600);
   EXPECT_GE(winfo("width", canvas().path()), 1280);
   EXPECT_GE(winfo("height", canvas().path()), 750);
   EXPECT_GE(winfo("height", tomevault->main_window().tool_bar().path()), 50);
@@ -335,7 +338,7 @@ TEST_F(MainWindow, ResetLeavesAPlainWhiteWindowAndPrintsItsColourOnce) {
   lay_out();
   const std::size_t images = image_count();
   {
-    CoutCapture out;
+    StdoutCapture out;
     tomevault->reset_main_label();
     EXPECT_EQ(out.text(), "#ffffff\n");
   }
@@ -349,10 +352,10 @@ TEST_F(MainWindow, ResetLeavesAPlainWhiteWindowAndPrintsItsColourOnce) {
     EXPECT_EQ(b.outer_color(), "#ffffff");
   }
   // Later size events only record the size.
-  CoutCapture later;
+  StdoutCapture later;
   tomevault->resize_main_label("", true);
   tcl().call({"wm", "geometry", ".", "1300x820"});
-  pump_for(150);
+  lay_out_at(1300, 820);
   EXPECT_EQ(canvas().cget("-background").str(), "#ffffff");
   EXPECT_TRUE(items(canvas()).empty());
   for (const auto& b : tomevault->main_window().btn_list())

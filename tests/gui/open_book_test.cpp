@@ -107,7 +107,7 @@ TEST_F(OpenBookWindow, FirstOpeningWithAnEmptyCatalogue) {
   EXPECT_TRUE(
       stands_above(boxes.seen()[0].stack_order, boxes.seen()[0].path, book().window.path()));
   EXPECT_TRUE(
-      pump_until([&] { return tcl().call({"focus"}).str() == book().window.path(); }, 2000));
+      pump_until([&] { return tcl().call({"focus"}).str() == book().window.path(); }));
 }
 
 TEST_F(OpenBookWindow, TheWindowStaysWhileItsOwnBoxIsOpen) {
@@ -121,7 +121,7 @@ TEST_F(OpenBookWindow, TheWindowStaysWhileItsOwnBoxIsOpen) {
   tk::Interp& t = tcl();
   const std::string close_then_look = t.create_command([&] {
     t.call({on_close});
-    pump_for(50);
+    run_ready_events();
     both_shown =
         viewable(book().window.path()) && viewable(book().window.path() + ".__tk__messagebox");
   });
@@ -167,7 +167,7 @@ TEST_F(OpenBookWindow, AnOpeningWhileShownRebuildsTheRowsAndClearsTheSelection) 
   ASSERT_EQ(selection_label(), "目前已選擇:\n B");
   write_config(book_line("A", "/a") + book_line("B", "/b") + book_line("C", "/c"));
   book().open_book_main_window();
-  pump_for(50);
+  ASSERT_TRUE(pump_past_timers(0));  // the showing it left for the event loop
   EXPECT_EQ(state(), "normal");
   EXPECT_THAT(rows(), ElementsAre("A", "B", "C"));
   EXPECT_THAT(book().listbox("curselection").elements(), IsEmpty());
@@ -221,7 +221,8 @@ TEST_F(OpenBookWindow, TheButtonWithNoRowSelectedDoesNothing) {
   open_on(book_line("A", recording("a")));
   BoxAnswerer boxes;
   press_open();
-  pump_for(200);
+  // A started book would write its file soon after; no event of ours comes after that.
+  stays_false([&] { return args.written(); }, 3000);
   EXPECT_FALSE(book().selected_book_name.has_value());
   EXPECT_THAT(boxes.seen(), IsEmpty());
   EXPECT_FALSE(args.written());
@@ -246,7 +247,7 @@ TEST_F(OpenBookWindow, APressStartsTheBookTheRowShowsAfterTheMapChanged) {
   select(0);
   EXPECT_EQ(selection_label(), "目前已選擇:\n B");
   press_open();
-  pump_for(300);
+  stays_false([&] { return args.written(); }, 3000);
   EXPECT_FALSE(book().selected_book_name.has_value());
   EXPECT_FALSE(args.written());
 }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/stdout_capture.h"
 #include "support/tk_harness.h"
 #include "tk/background_error.h"
 
@@ -56,7 +57,9 @@ void expect_nothing_new(const Leftovers& before) {
 }
 
 // Runs `fn` from the event loop once, `ms` after being made (also inside a nested
-// wait); cancelled and deleted when it goes out of scope.
+// wait); cancelled and deleted when it goes out of scope. Tcl fires timers in the
+// order of their time, so a probe made before a call and due before the call's own
+// timer looks while the box is up, however slow the machine.
 class Probe {
  public:
   Probe(int ms, std::function<void()> fn) : fn_(std::move(fn)) {
@@ -73,6 +76,38 @@ class Probe {
   bool fired() const { return fired_; }
 
  private:
+  std::function<void()> fn_;
+  std::string command_, id_;
+  bool fired_ = false;
+};
+
+// Runs `fn` once from the event loop (also inside a nested wait) at the first of its
+// looks, every 10 ms, that finds `ready` true; for what comes from another thread,
+// where no time can be known in advance.
+class ProbeWhen {
+ public:
+  ProbeWhen(std::function<bool()> ready, std::function<void()> fn)
+      : ready_(std::move(ready)), fn_(std::move(fn)) {
+    command_ = interp().create_command([this] {
+      if (!ready_()) {
+        arm();
+        return;
+      }
+      id_.clear();
+      fired_ = true;
+      fn_();
+    });
+    arm();
+  }
+  ~ProbeWhen() {
+    if (!id_.empty()) interp().call({"after", "cancel", id_});
+    interp().delete_command(command_);
+  }
+  bool fired() const { return fired_; }
+
+ private:
+  void arm() { id_ = interp().call({"after", 10, command_}).str(); }
+  std::function<bool()> ready_;
   std::function<void()> fn_;
   std::string command_, id_;
   bool fired_ = false;
@@ -184,9 +219,13 @@ TEST_F(OrbMessage, AnUnknownTypePrintsItsLineAndShowsNothing) {
     SCOPED_TRACE(type);
     Probe probe(0, [] {});   // fires only if the call waits in the event loop
     const Leftovers before;  // the probe is older than what the call makes
-    testing::internal::CaptureStdout();
-    orb_message_with_timeout(tcl(), "m", "t", type, 800);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    std::string out;
+    {
+      StdoutCapture capture;
+      orb_message_with_timeout(tcl(), "m", "t", type, 800);
+      out = capture.text();
+    }
+    EXPECT_EQ(out,
               "[orb]Unknown usage. Use type 'info' or 'warning' or 'error' not " + type + "\n");
     EXPECT_FALSE(probe.fired());
     expect_nothing_new(before);
@@ -198,9 +237,12 @@ TEST_F(OrbMessage, ATimeoutThatIsNoNumberIsReportedAndNothingShows) {
     SCOPED_TRACE(timeout);
     Probe probe(0, [] {});
     const Leftovers before;  // the probe is older than what the call makes
-    testing::internal::CaptureStdout();
-    orb_message_with_timeout(tcl(), "m", "t", "info", timeout);
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    {
+      StdoutCapture capture;
+      orb_message_with_timeout(tcl(), "m", "t", "info", timeout);
+      out = capture.text();
+    }
     EXPECT_EQ(out.rfind("[orb]Exception: ", 0), 0u) << out;
     EXPECT_NE(out.find(timeout), std::string::npos) << out;
     EXPECT_FALSE(probe.fired());
@@ -251,7 +293,7 @@ TEST_F(OrbMessage, TheMainWindowIsLeftAloneShownOrHidden) {
   for (const bool hidden : {false, true}) {
     SCOPED_TRACE(hidden ? "main window hidden" : "main window shown");
     tcl().call({"wm", hidden ? "withdraw" : "deiconify", "."});
-    pump_for(20);
+    pump_until([&] { return tcl().call({"winfo", "ismapped", "."}).to_bool() != hidden; });
     const std::string state = tcl().call({"wm", "state", "."}).str();
     const Obj children = tcl().call({"winfo", "children", "."});
     std::vector<BoxView> seen;
@@ -280,15 +322,17 @@ TEST_F(OrbMessage, ACallFromAnotherThreadShowsOnTheGuiThreadAndWaits) {
   std::atomic<bool> returned{false};
   std::vector<BoxView> seen;
   bool returned_while_shown = true;
-  Probe probe(100, [&] {
-    seen = look_at_boxes();
-    returned_while_shown = returned;
-  });
+  // The box comes when the GUI thread takes the worker's call, whenever that is.
+  ProbeWhen probe([] { return !boxes().empty(); },
+                  [&] {
+                    seen = look_at_boxes();
+                    returned_while_shown = returned;
+                  });
   std::thread worker([&] {
     orb_message_with_timeout(tcl(), "背景", "t", "warning", 400);
     returned = true;
   });
-  const bool done = pump_until([&] { return returned.load(); }, 5000);
+  const bool done = pump_until([&] { return returned.load(); });
   worker.join();
   ASSERT_TRUE(done);
   ASSERT_EQ(seen.size(), 1u);
@@ -318,7 +362,7 @@ TEST_F(OrbMessageNoWait, ShowsAtOnceWithoutWaitingAndClosesByItself) {
   EXPECT_EQ(seen.grab, "") << "a box that does not wait takes no grab";
   ASSERT_TRUE(pump_until([&] { return closed > 0; }));
   EXPECT_TRUE(boxes().empty());
-  pump_for(30);
+  ASSERT_TRUE(pump_past_timers(30));
   EXPECT_EQ(closed, 1);
   expect_nothing_new(before);
 }
@@ -337,7 +381,7 @@ TEST_F(OrbMessageNoWait, HoweverTheBoxGoesTheTimerIsCancelledAndTheCallerToldOnc
       {"Escape",
        [](const std::string& box) {
          interp().call({"focus", "-force", box + ".ok"});
-         pump_until([&] { return interp().call({"focus"}).str() == box + ".ok"; }, 1000);
+         pump_until([&] { return interp().call({"focus"}).str() == box + ".ok"; });
          interp().call({"event", "generate", box + ".ok", "<Escape>"});
        }},
       {"destroyed by others",
@@ -353,8 +397,8 @@ TEST_F(OrbMessageNoWait, HoweverTheBoxGoesTheTimerIsCancelledAndTheCallerToldOnc
     ASSERT_TRUE(pump_until([] { return !look_at_boxes().empty() && look_at_boxes()[0].mapped; }));
     close(boxes().at(0));
     EXPECT_EQ(closed, 0) << "told from the event loop, not from inside the destruction";
-    ASSERT_TRUE(pump_until([&] { return closed > 0; }, 2000));
-    pump_for(30);
+    ASSERT_TRUE(pump_until([&] { return closed > 0; }));
+    ASSERT_TRUE(pump_past_timers(30));
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(boxes().empty());
     expect_nothing_new(before);  // the minute's timer was cancelled
@@ -377,7 +421,7 @@ TEST_F(OrbMessageNoWait, SeveralBoxesAreOpenTogetherAndEachClosesOnItsOwn) {
   }));
   ASSERT_TRUE(pump_until([&] { return closed_order.size() == 3; }));
   EXPECT_EQ(closed_order, (std::vector<int>{2, 3, 1}));
-  pump_for(30);
+  ASSERT_TRUE(pump_past_timers(30));
   expect_nothing_new(before);
 }
 
@@ -422,13 +466,16 @@ TEST_F(OrbMessageNoWait, WhatCannotBeShownIsReportedAndTheCallerToldAtOnce) {
     SCOPED_TRACE(c.type);
     const Leftovers before;
     int closed = 0;
-    testing::internal::CaptureStdout();
-    orb_message_with_timeout_no_wait(tcl(), "m", "t", c.type, c.timeout, [&] { ++closed; });
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    {
+      StdoutCapture capture;
+      orb_message_with_timeout_no_wait(tcl(), "m", "t", c.type, c.timeout, [&] { ++closed; });
+      out = capture.text();
+    }
     EXPECT_EQ(out.rfind(c.line_start, 0), 0u) << out;
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(boxes().empty());
-    pump_for(20);
+    ASSERT_TRUE(pump_past_timers(20));
     expect_nothing_new(before);
   }
 }
@@ -467,7 +514,11 @@ TEST_F(OrbInputWindow, IsAFixedModalDialogOfTheMainWindow) {
   orb_input_window(tcl(), ".", "::orb_test_input", "輸入視窗", "請輸入書名", "送出");
   const std::string dialog = child_of_class(".", "Toplevel");
   ASSERT_FALSE(dialog.empty());
-  pump_for(50);
+  ASSERT_TRUE(wait_shown(dialog));
+  pump_until([&] {  // the window manager's first size may come before the asked one
+    return tcl().call({"winfo", "width", dialog}).to_int() == 400 &&
+           tcl().call({"winfo", "height", dialog}).to_int() == 200;
+  });
   EXPECT_EQ(tcl().call({"wm", "title", dialog}).str(), "輸入視窗");
   EXPECT_EQ(tcl().call({"wm", "resizable", dialog}).str(), "0 0");
   EXPECT_EQ(tcl().call({"winfo", "width", dialog}).to_int(), 400);
@@ -505,7 +556,7 @@ TEST_F(OrbInputWindow, WhatWasTypedStaysAfterTheButtonClosesIt) {
   const std::string text = "書 [exit] {x} $y";
   tcl().call({child_of_class(dialog, "Entry"), "insert", 0, text});
   tcl().call({child_of_class(dialog, "Button"), "invoke"});
-  pump_for(20);
+  run_ready_events();
   EXPECT_FALSE(tcl().widget_exists(dialog));
   EXPECT_EQ(tcl().call({"set", "::orb_test_input"}).str(), text);
   EXPECT_EQ(tcl().call({"grab", "current"}).str(), "");

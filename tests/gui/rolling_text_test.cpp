@@ -181,7 +181,7 @@ TEST_F(RollingText, DestroyingTheWindowEndsTheLoopQuietly) {
   ASSERT_TRUE(pump_until([&] { return rolling.offset_y() >= 3; }));
   window.destroy();
   const int offset = rolling.offset_y();
-  pump_for(100);  // many step periods
+  ASSERT_TRUE(pump_past_timers(100));  // many step periods
 
   tk::set_background_error_stream(nullptr);
   EXPECT_EQ(errors.str(), "");
@@ -264,10 +264,14 @@ TEST_F(SuperWeirdDynamicText, AWindowGoneBeforeTheStripsArriveGetsNone) {
   const Widget window = Widget::create(tcl(), "toplevel", ".");
   super_weird_dynamic_text(window, "x");
   window.destroy();
-  pump_for(100);
+  // A later call's strips are handed over after this call's: once they are in place,
+  // every strip of the window that went has had its turn.
+  const Widget later = Widget::create(tcl(), "toplevel", ".");
+  super_weird_dynamic_text(later, "y");
+  ASSERT_TRUE(pump_until([&] { return packed(later.path()).size() == 7; }));
   tk::set_background_error_stream(nullptr);
   EXPECT_EQ(errors.str(), "");
-  EXPECT_EQ(tcl().call({"winfo", "children", "."}).str(), "");
+  EXPECT_EQ(tcl().call({"winfo", "children", "."}).str(), later.path());
 }
 
 }  // namespace

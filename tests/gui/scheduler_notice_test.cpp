@@ -2,10 +2,13 @@
 // its book, with the notice window on screen meanwhile.
 #include <algorithm>
 #include <ctime>
+#include <set>
 #include <thread>
 
 #include "launch_support.h"
+#include "scheduler/logic/auto_book_runner.h"
 #include "scheduler/logic/schedule_line.h"
+#include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
 
 namespace tv::test {
@@ -22,11 +25,20 @@ std::vector<std::string> notice_windows() {
   return out;
 }
 
+int count_of(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    ++n;
+  return n;
+}
+
 TEST_F(SchedulerNotice, ADueBookOpensWithItsNoticeWindowWhichClosesAfterwards) {
   // A weekly line for the minute we are in: it fires in the first pass whatever the
-  // second, so only the turn of the minute could get in the way.
+  // second, so only the turn of the minute could get in the way. The test needs the
+  // start, the first pass, the book's wait and two more passes within that minute,
+  // with room for a slow machine.
   std::time_t now = std::time(nullptr);
-  if (std::localtime(&now)->tm_sec >= 50) {
+  if (std::localtime(&now)->tm_sec >= 40) {
     std::this_thread::sleep_for(std::chrono::seconds(61 - std::localtime(&now)->tm_sec));
     now = std::time(nullptr);
   }
@@ -38,10 +50,20 @@ TEST_F(SchedulerNotice, ADueBookOpensWithItsNoticeWindowWhichClosesAfterwards) {
       schedule::format_schedule_line(
           "排程書", schedule::format_weekly_value(iso_weekday, local.tm_hour, local.tm_min)));
   RecordedArgs recorded(folder() / "args.txt");
+  StdoutCapture console;
   Tomevault& app = start_tomevault();
   app.auto_book_thread().start();
 
-  ASSERT_TRUE(pump_until([] { return !notice_windows().empty(); }, 5000));
+  // Every notice window that shows, each firing having one of its own.
+  std::set<std::string> notices;
+  auto look = [&] {
+    for (const auto& path : notice_windows())
+      notices.insert(path);
+  };
+  ASSERT_TRUE(pump_until([&] {
+    look();
+    return !notices.empty();
+  }));
   const std::string notice = notice_windows().front();
   std::string label_text;
   for (const auto& child : interp().call({"winfo", "children", notice}).elements())
@@ -52,9 +74,24 @@ TEST_F(SchedulerNotice, ADueBookOpensWithItsNoticeWindowWhichClosesAfterwards) {
   ASSERT_TRUE(args.has_value()) << "the book was started";
   EXPECT_TRUE(args->empty()) << "the scheduler starts the path alone";
   EXPECT_TRUE(interp().widget_exists(notice)) << "the notice stays while the book starts";
-  EXPECT_TRUE(pump_until([&] { return !interp().widget_exists(notice); }, 6000))
-      << "the notice closes after the wait";
+  EXPECT_TRUE(pump_until([&] {
+    look();
+    return !interp().widget_exists(notice);
+  })) << "the notice closes after the wait";
   EXPECT_TRUE(notice_windows().empty()) << "the weekly task fires once in its minute";
+
+  // The passes go on once a second, still in the line's minute: past two more of them
+  // a second firing would have shown its notice and printed its line. Nothing marks a
+  // pass that does nothing, so this waits them out.
+  const std::string fired = "執行 排程書 (每週排程)";
+  stays_false(
+      [&] {
+        look();
+        return notices.size() > 1 || count_of(console.text(), fired) > 1;
+      },
+      3000);  // two passes, a second apart, and room for a slow one
+  EXPECT_EQ(notices.size(), 1u) << "the weekly task fires once in its minute";
+  EXPECT_EQ(count_of(console.text(), fired), 1) << console.text();
 }
 
 }  // namespace

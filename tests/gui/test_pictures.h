@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/file_bytes.h"
+
 namespace tv::test {
 
 inline void init_magick_for_tests() { Magick::InitializeMagick(nullptr); }
@@ -27,12 +29,7 @@ inline void write_two_colour_picture(const std::filesystem::path& file, int widt
 }
 
 inline void write_text_file(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-inline std::string read_bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  write_bytes(file, text);
 }
 
 }  // namespace tv::test

@@ -1,6 +1,5 @@
 // The image-and-text button: what it draws, its colours, hover, clicks and cleanup.
-#include <random>
-
+#include "support/temp_folder.h"
 #include "support/tk_harness.h"
 #include "test_pictures.h"
 #include "themed/image_text_button.h"
@@ -17,16 +16,9 @@ class ThemedButton : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    std::random_device rd;
-    picture_ = fs::temp_directory_path() / ("tv_button_" + std::to_string(rd()) + ".png");
     write_two_colour_picture(picture_, 64, 64, "red", "blue");
     parent_ = tk::Widget::create(tcl(), "frame", ".", {"-background", "#204060"});
     tcl().call({"pack", parent_.path()});
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove(picture_, ec);
-    GuiTest::TearDown();
   }
 
   ButtonOptions picture_and_text(const std::string& text = "排程") {
@@ -39,7 +31,8 @@ class ThemedButton : public GuiTest {
   ImageTextButton place(ButtonOptions options) {
     ImageTextButton b(tcl(), parent_.path(), std::move(options));
     tcl().call({"pack", b.path()});
-    pump_for(30);
+    // Clicks and sizes are those of a button on the screen.
+    EXPECT_TRUE(wait_shown(b.path())) << "the button was never shown";
     return b;
   }
   // Items of the button's canvas: the face image first, then picture and text.
@@ -66,7 +59,8 @@ class ThemedButton : public GuiTest {
   }
   std::size_t image_count() { return tcl().call({"image", "names"}).elements().size(); }
 
-  fs::path picture_;
+  TempFolder folder_{"tv_button"};
+  fs::path picture_ = folder_ / "button.png";
   tk::Widget parent_;
 };
 
@@ -171,7 +165,7 @@ TEST_F(ThemedButton, ACommandMayDestroyItsOwnButton) {
   ImageTextButton b = place(std::move(o));
   path = b.path();
   tcl().call({"event", "generate", b.path(), "<ButtonRelease-1>", "-x", 5, "-y", 5});
-  pump_for(20);
+  run_ready_events();
   EXPECT_FALSE(b.exists());
 }
 
@@ -182,7 +176,7 @@ TEST_F(ThemedButton, DestroyingButtonsFreesTheirPhotos) {
     EXPECT_GT(image_count(), before);
     b.widget().destroy();
   }
-  pump_for(20);
+  pump_until([&] { return image_count() == before; });
   EXPECT_EQ(image_count(), before);
 }
 

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <sstream>
 #include <thread>
 
@@ -23,7 +24,7 @@ TEST_F(TkBinding, TextWithTclSyntaxReachesAWidgetUnchangedAndIsNeverRun) {
   Widget entry = Widget::create(tcl(), "entry", ".");
   entry("insert", 0, text);
   EXPECT_EQ(entry("get").str(), text);
-  pump_for(20);
+  run_ready_events();
   EXPECT_EQ(tcl().call({"set", "::ran"}).str(), "no");
 }
 
@@ -57,7 +58,7 @@ TEST_F(TkBinding, PostedClosuresRunOnTheGuiThreadInOrderFromSeveralThreads) {
 TEST_F(TkBinding, PostAndWaitGivesTheResultAndTheException) {
   int result = 0;
   bool threw = false;
-  bool done = false;
+  std::atomic<bool> done{false};
   std::thread worker([&] {
     result = tk::post_and_wait([&] { return tcl().call({"expr", "6*7"}).to_int(); });
     try {
@@ -67,7 +68,7 @@ TEST_F(TkBinding, PostAndWaitGivesTheResultAndTheException) {
     }
     done = true;
   });
-  ASSERT_TRUE(pump_until([&] { return done; }));
+  ASSERT_TRUE(pump_until([&] { return done.load(); }));
   worker.join();
   EXPECT_EQ(result, 42);
   EXPECT_TRUE(threw);
@@ -95,12 +96,9 @@ TEST_F(TkBinding, ACallbackCommandIsDeletedWithItsWidget) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(tcl().call({"info", "commands", command}).str(), command);
   frame.destroy();
-  // Deleted once the server's word of the destruction has come and the loop is idle.
-  EXPECT_TRUE(pump_until(
-      [&] {
-        return tcl().call({"info", "commands", command}).str().empty();
-      },
-      10000));
+  // Deleted when the loop is next idle, not in the middle of the destruction.
+  EXPECT_TRUE(pump_until([&] { return tcl().call({"info", "commands", command}).str().empty(); }));
+  EXPECT_EQ(tcl().call({"info", "commands", command}).str(), "");
 }
 
 TEST_F(TkBinding, AnExceptionInACallbackIsReportedAndTheLoopGoesOn) {
@@ -109,12 +107,12 @@ TEST_F(TkBinding, AnExceptionInACallbackIsReportedAndTheLoopGoesOn) {
   Widget button = Widget::create(tcl(), "button", ".");
   button.configure({"-command", button.command([] { throw std::runtime_error("handler broke"); })});
   tcl().call({"after", "0", tk::Obj(std::vector<tk::Obj>{button.path(), "invoke"})});
+  // Tcl reports a background error when the loop is next idle; only after the report
+  // does the test ask the loop for more, so a busy machine cannot reorder the two.
+  pump_until([&] { return errors.str().find("handler broke") != std::string::npos; });
   bool later = false;
-  tcl().call({"after", "20", button.command([&] { later = true; })});
-  // The report comes at idle time, which on a loaded machine may follow the timer.
-  EXPECT_TRUE(pump_until(
-      [&] { return later && errors.str().find("handler broke") != std::string::npos; }, 10000))
-      << errors.str();
+  tcl().call({"after", "0", button.command([&] { later = true; })});
+  EXPECT_TRUE(pump_until([&] { return later; }));
   tk::set_background_error_stream(nullptr);
 }
 
@@ -129,12 +127,8 @@ TEST_F(TkBinding, EventFieldsReachABindingAsWords) {
                return Obj();
              },
              {"%W", "%d"});
-  // Tk delivers generated events to windows that are on the screen.
-  ASSERT_TRUE(pump_until(
-      [&] {
-        return tcl().call({"winfo", "viewable", frame.path()}).to_bool();
-      },
-      10000));
+  // Tk delivers a generated event only to a window on the screen.
+  ASSERT_TRUE(wait_shown(frame.path()));
   tcl().call({"event", "generate", frame.path(), "<<Poke>>", "-data", "a [b] $c {"});
   EXPECT_EQ(got, (std::vector<std::string>{frame.path(), "a [b] $c {"}));
 }
@@ -168,7 +162,7 @@ TEST_F(TkBindingLifetimes, AWidgetsOwnDestroyBindingStillRunsItsCommand) {
     });
     frame.destroy();
   }
-  pump_for(10);
+  run_ready_events();
   EXPECT_TRUE(ran);
 }
 
@@ -181,7 +175,7 @@ TEST_F(TkBindingLifetimes, ACallbackMayDestroyItsOwnWidgetAndGoOn) {
                       after_destroy = text;  // the closure's own capture, after the destroy
                     })});
   button("invoke");
-  pump_for(10);
+  run_ready_events();
   EXPECT_EQ(after_destroy, "still here");
 }
 

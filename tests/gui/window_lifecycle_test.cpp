@@ -116,7 +116,8 @@ TEST_F(WindowLifecycle, HandOversAfterTheObjectIsGoneDoNothing) {
     lifecycle->tray_presence_later(TrayPresence::failed);
   });
   lifecycle.reset();
-  pump_for(200);
+  ASSERT_TRUE(run_posted_closures());
+  ASSERT_TRUE(pump_past_timers(0));  // and the 0 ms timer a show would have made
   EXPECT_EQ(state(), "withdrawn");
 }
 

@@ -45,9 +45,9 @@ tk::Interp& interp() { return *the_interp; }
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  // Listing runs no test, so it needs no display: the build lists the tests while the
-  // machine may be starting many X servers at once.
-  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  // ctest lists the tests before it runs them, with no display of its own and perhaps
+  // on a busy machine: a list needs neither an X server nor Tk.
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) tv::test::start_own_display();
   tv::tk::prepare_process(argv[0]);

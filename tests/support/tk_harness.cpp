@@ -2,14 +2,12 @@
 
 #include <tcl.h>
 
-namespace tv::test {
+#include <atomic>
+#include <memory>
 
-void pump_for(int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (!interp().do_one_event(false)) Tcl_Sleep(2);
-  }
-}
+#include "tk/gui_thread.h"
+
+namespace tv::test {
 
 bool pump_until(const std::function<bool()>& done, int timeout_ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
@@ -18,6 +16,46 @@ bool pump_until(const std::function<bool()>& done, int timeout_ms) {
     if (!interp().do_one_event(false)) Tcl_Sleep(2);
   }
   return true;
+}
+
+void run_ready_events() {
+  // Bounded, so a timer that keeps re-arming itself at once cannot hold the test here.
+  for (int i = 0; i < 10000 && interp().do_one_event(false); ++i) {
+  }
+}
+
+bool pump_past_timers(int ms, int timeout_ms) {
+  bool fired = false;
+  Tcl_TimerToken marker = Tcl_CreateTimerHandler(
+      ms, [](ClientData flag) { *static_cast<bool*>(flag) = true; }, &fired);
+  if (!pump_until([&] { return fired; }, ms + timeout_ms)) {
+    Tcl_DeleteTimerHandler(marker);
+    return false;
+  }
+  run_ready_events();
+  return true;
+}
+
+bool run_posted_closures(int timeout_ms) {
+  // Shared, so a marker that runs after a failed wait writes to no dead frame.
+  auto ran = std::make_shared<std::atomic<bool>>(false);
+  if (!tk::post([ran] { *ran = true; })) return false;
+  return pump_until([&] { return ran->load(); }, timeout_ms);
+}
+
+bool wait_shown(const std::string& path, int timeout_ms) {
+  return pump_until(
+      [&] {
+        return interp().widget_exists(path) &&
+               interp().call({"winfo", "viewable", path}).to_bool() &&
+               interp().call({"winfo", "width", path}).to_int() > 1 &&
+               interp().call({"winfo", "height", path}).to_int() > 1;
+      },
+      timeout_ms);
+}
+
+bool stays_false(const std::function<bool()>& happened, int ms) {
+  return !pump_until(happened, ms);
 }
 
 std::vector<std::string> window_tree(const std::string& root) {
@@ -32,7 +70,7 @@ std::vector<std::string> window_tree(const std::string& root) {
 void destroy_all_windows() {
   for (const auto& child : interp().call({"winfo", "children", "."}).elements())
     interp().call({"destroy", child});
-  pump_for(5);
+  run_ready_events();
 }
 
 BoxAnswerer::BoxAnswerer(std::deque<std::string> answers, int delay_ms)
@@ -68,15 +106,10 @@ void BoxAnswerer::check() {
     }
   }
   if (box.empty()) {
-    pending_.clear();
+    recorded_window_.clear();
     return;
   }
-  // Pressed only when seen on two ticks, so the box has reached its wait.
-  if (pending_ != box) {
-    pending_ = box;
-    return;
-  }
-  pending_.clear();
+  const std::string window = interp().call({"winfo", "id", box}).str();
   SeenBox seen;
   seen.path = box;
   seen.title = interp().call({"wm", "title", box}).str();
@@ -88,6 +121,15 @@ void BoxAnswerer::check() {
   seen.transient_for = interp().call({"wm", "transient", box}).str();
   for (const auto& top : interp().call({"wm", "stackorder", "."}).elements())
     seen.stack_order.push_back(top.str());
+  // Recorded at the first look, so a box that closes by itself before the next one
+  // (a slow machine's tick may come late) is still told of; pressed only at the next
+  // look, so the box has reached its wait.
+  if (window != recorded_window_) {
+    seen_.push_back(seen);
+    recorded_window_ = window;
+    return;
+  }
+  recorded_window_.clear();
   std::string answer;
   if (!answers_.empty()) {
     answer = answers_.front();
@@ -95,8 +137,7 @@ void BoxAnswerer::check() {
   } else {
     answer = interp().widget_exists(box + ".ok") ? "ok" : "yes";
   }
-  seen.pressed = answer;
-  seen_.push_back(seen);
+  seen_.back().pressed = answer;
   interp().call({box + "." + answer, "invoke"});
 }
 

@@ -17,10 +17,35 @@ namespace tv::test {
 // The test program's interpreter, on the thread that runs the tests.
 tk::Interp& interp();
 
-// Runs events for `ms` milliseconds.
-void pump_for(int ms);
+// How long a test waits for what it needs before it fails: enough for a loaded
+// two-core machine, with room to spare. A wait ends as soon as its condition holds,
+// so a passing test never sits out a deadline.
+inline constexpr int kDeadlineMs = 20000;
+
 // Runs events until `done` holds or `timeout_ms` passed; gives whether it held.
-bool pump_until(const std::function<bool()>& done, int timeout_ms = 5000);
+bool pump_until(const std::function<bool()>& done, int timeout_ms = kDeadlineMs);
+
+// Runs every event and idle callback that is ready now, without waiting for more.
+void run_ready_events();
+
+// Runs events until every timer due within `ms` from now has fired, and whatever
+// those timers did at once: a marker timer made now for `ms` fires after all of
+// them, as Tcl fires timers in the order of their time. For checks that a timer
+// does not do something, where no clock reading can say "late enough".
+bool pump_past_timers(int ms, int timeout_ms = kDeadlineMs);
+
+// Runs events until every closure posted to the GUI thread so far has run: a marker
+// posted now runs after them.
+bool run_posted_closures(int timeout_ms = kDeadlineMs);
+
+// Runs events until the window at `path` is on screen and laid out (viewable, and
+// larger than the one pixel of a window not yet sized); gives whether it is.
+bool wait_shown(const std::string& path, int timeout_ms = kDeadlineMs);
+
+// For a check that something does not happen when nothing orders it after a known
+// event (a child process that would write a file): runs events for `ms` and gives
+// whether `happened` stayed false all along. Give it seconds, not milliseconds.
+bool stays_false(const std::function<bool()>& happened, int ms);
 
 // Destroys every child of the root window, so the next test starts clean.
 void destroy_all_windows();
@@ -36,7 +61,8 @@ struct SeenBox {
 };
 
 // While alive, presses the button of every message box that appears: the next
-// planned answer, or "ok"/"yes" when none is planned. Records what it saw.
+// planned answer, or "ok"/"yes" when none is planned. Records every box it saw, also
+// one that closed by itself before the press (its `pressed` left empty).
 class BoxAnswerer {
  public:
   explicit BoxAnswerer(std::deque<std::string> answers = {}, int delay_ms = 30);
@@ -55,7 +81,9 @@ class BoxAnswerer {
   std::deque<std::string> answers_;
   int delay_ms_;
   std::vector<SeenBox> seen_;
-  std::string pending_;  // a box seen once, pressed when seen again
+  // The window of the box recorded and not yet pressed (a box made anew at the same
+  // path is another window); empty when there is none.
+  std::string recorded_window_;
   void* timer_ = nullptr;
 };
 

@@ -1,36 +1,29 @@
 #include "support/tomevault_fixture.h"
 
-#include <unistd.h>
-
-#include <fstream>
-#include <random>
 #include <sstream>
 
 #include "core/logic/base64_assets_data.h"
 #include "core/logic/embedded_assets.h"
 #include "core/logic/globals.h"
+#include "support/file_bytes.h"
 
 namespace tv::test {
 
 void ToolFolderTest::SetUp() {
   GuiTest::SetUp();
-  std::random_device rd;
-  folder_ = std::filesystem::temp_directory_path() /
-            ("tv_gui_" + std::to_string(getpid()) + "_" + std::to_string(rd()));
-  std::filesystem::create_directories(folder_);
+  folder_.emplace("tv_gui");
   old_cwd_ = std::filesystem::current_path();
-  std::filesystem::current_path(folder_);
+  std::filesystem::current_path(folder());
   fix_globals();
   std::ostringstream quiet;
-  assets::extract(assets::embedded_asset_data(), folder_, quiet);
+  assets::extract(assets::embedded_asset_data(), folder(), quiet);
 }
 
 void ToolFolderTest::TearDown() {
   tomevault.reset();
   GuiTest::TearDown();
   std::filesystem::current_path(old_cwd_);
-  std::error_code ec;
-  std::filesystem::remove_all(folder_, ec);
+  folder_.reset();
 }
 
 Tomevault& ToolFolderTest::start_tomevault(std::vector<std::string> args) {
@@ -40,14 +33,9 @@ Tomevault& ToolFolderTest::start_tomevault(std::vector<std::string> args) {
 }
 
 void ToolFolderTest::write_config(const std::string& text) {
-  std::ofstream(folder_ / "config.ini", std::ios::binary) << text;
+  write_bytes(folder() / "config.ini", text);
 }
 
-std::string ToolFolderTest::read_config() const {
-  std::ifstream in(folder_ / "config.ini", std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string ToolFolderTest::read_config() const { return read_bytes(folder() / "config.ini"); }
 
 }  // namespace tv::test

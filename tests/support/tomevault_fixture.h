@@ -5,10 +5,12 @@
 // returns once the main window is built so the test drives the event loop itself.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/tomevault.h"
+#include "support/temp_folder.h"
 #include "support/tk_harness.h"
 
 namespace tv::test {
@@ -23,12 +25,12 @@ class ToolFolderTest : public GuiTest {
 
   void write_config(const std::string& text);  // written as is (give CR LF yourself)
   std::string read_config() const;
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return folder_->path(); }
 
   std::unique_ptr<Tomevault> tomevault;
 
  private:
-  std::filesystem::path folder_;
+  std::optional<TempFolder> folder_;
   std::filesystem::path old_cwd_;
 };
 

@@ -92,12 +92,7 @@ int print_ids(const std::vector<Window>& found) {
   return found.empty() ? 1 : 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) return 3;
+int run(Display* d, int argc, char** argv) {
   const std::string verb = argv[1];
   if (verb == "tray-host") {
     const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(d));
@@ -155,4 +150,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 3;
+  const int code = run(d, argc, argv);
+  // The connection is ended by us, with anything still queued flushed, not dropped
+  // by the process's end.
+  XCloseDisplay(d);
+  return code;
 }

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "core/logic/base64_assets_data.h"
-#include "unit/config/temp_folder.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,9 @@
 #include "base/errors.h"
 #include "core/logic/base64_assets_data.h"
 #include "core/logic/embedded_assets.h"
-#include "unit/config/temp_folder.h"
+#include "support/file_bytes.h"
+#include "support/stdout_capture.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -185,9 +187,12 @@ class AutoExtract : public Extract {
 
 TEST_F(AutoExtract, WritesIntoTheWorkingDirectoryAndStaysThere) {
   const fs::path working = fs::current_path();
-  ::testing::internal::CaptureStdout();
-  auto_extract();
-  const std::string printed = ::testing::internal::GetCapturedStdout();
+  std::string printed;
+  {
+    test::StdoutCapture out;
+    auto_extract();
+    printed = out.text();
+  }
   EXPECT_EQ(fs::current_path(), working);
   EXPECT_EQ(names_in(working / "assets").size(), 21u);
   EXPECT_NE(printed.find(kDone), std::string::npos);

@@ -16,7 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "unit/config/temp_folder.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace tv::test {
 

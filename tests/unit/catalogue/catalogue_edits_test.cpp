@@ -8,7 +8,8 @@
 
 #include "base/errors.h"
 #include "core/logic/config_template.h"
-#include "unit/config/temp_folder.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace tv::catalogue {
 namespace {

@@ -19,7 +19,8 @@
 #include "base/file_io.h"
 #include "core/logic/config_store.h"
 #include "core/logic/config_template.h"
-#include "unit/config/temp_folder.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace tv::config {
 namespace {
@@ -62,7 +63,7 @@ fs::path memory_folder() {
 }
 
 TEST(KilledRewrite, LeavesTheOldOrTheNewFileWholeEveryTime) {
-  test::TempFolder folder(memory_folder());
+  test::TempFolder folder(memory_folder(), "tv_kill");
   const fs::path path = folder / "config.ini";
   const std::string old_text = catalogue_text("舊", 400);
   const std::string new_text = catalogue_text("新", 420);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "base/errors.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace tv {
 namespace {
@@ -20,15 +20,10 @@ const std::vector<std::string> asset_files = {
 class TexturesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("tv_textures_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
     fs::create_directories(root / "assets");
     for (const auto& f : asset_files)
-      std::ofstream(root / "assets" / f) << "x";
+      test::write_bytes(root / "assets" / f, "x");
   }
-  void TearDown() override { fs::remove_all(root); }
 
   std::string missing_message() {
     try {
@@ -39,7 +34,8 @@ class TexturesTest : public ::testing::Test {
     return "";
   }
 
-  fs::path root;
+  test::TempFolder folder{"tv_textures"};
+  const fs::path root = folder.path();
 };
 
 TEST_F(TexturesTest, AllPresentBuildsTheNineteenPathsInOrder) {

@@ -12,7 +12,8 @@
 
 #include "platform/command_line.h"
 #include "platform/process.h"
-#include "unit/config/temp_folder.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace tv::platform {
 namespace {

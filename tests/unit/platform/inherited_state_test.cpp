@@ -19,7 +19,8 @@
 
 #include "platform/posix/child_setup.h"
 #include "platform/process.h"
-#include "unit/config/temp_folder.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
