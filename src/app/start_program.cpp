@@ -12,6 +12,8 @@
 #include "core/logic/base64_assets_data.h"
 #include "core/logic/globals.h"
 #include "platform/instance_lock.h"
+#include "platform/start_at_login.h"
+#include "scheduler/start_at_login.h"
 #include "tk/dialogs.h"
 #include "tk/gui_thread.h"
 #include "tk/interp.h"
@@ -112,6 +114,10 @@ int report_start_failure(tk::Interp& interp, std::exception_ptr error) {
 
 int start_program(const char* argv0, const std::vector<std::string>& options) {
   tk::prepare_process(argv0);
+  // A start from the Windows Run value, before the tool folder is taken from the
+  // working directory the system gave it.
+  if (const auto folder = platform::login_start_folder(options, schedule::login_arguments()))
+    std::filesystem::current_path(*folder);
   fix_globals();
 
   std::unique_ptr<platform::InstanceLock> me;

@@ -103,6 +103,7 @@ MainWindowCommands Tomevault::main_window_commands() {
   commands.edit_book = [this] { edit_book(); };
   commands.automatic = [this] { automatic_window(); };
   commands.cache_book = [this] { cache_book(); };
+  commands.settings = [this] { settings_window(); };
   return commands;
 }
 

@@ -4,6 +4,7 @@
 // by one of its operations; each operation here is a short entry point into the
 // module where its work lives, and each window gets only the narrow host interface it
 // needs, never this object.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,7 +25,9 @@
 #include "core/logic/txe.h"
 #include "core/main_window.h"
 #include "core/window_lifecycle.h"
+#include "dialogs/settings_window.h"
 #include "imaging/picture.h"
+#include "platform/process.h"
 #include "platform/tray_icon.h"
 #include "scheduler/automatic_window.h"
 #include "scheduler/logic/clock.h"
@@ -42,7 +45,8 @@ class Tomevault : private OpenBookHost,
                   private FolderSearchHost,
                   private LightweightSearchHost,
                   private AutomaticWindowHost,
-                  private CacheBookHost {
+                  private CacheBookHost,
+                  private SettingsHost {
  public:
   // Whether the constructor ends by running the event loop (the tool) or returns
   // once the main window is built (tests drive the loop themselves).
@@ -135,6 +139,16 @@ class Tomevault : private OpenBookHost,
                       const platform::TrayMenuItem* item = nullptr);
   MainWindowLifecycle& window_lifecycle() { return window_lifecycle_; }
 
+  // --- settings and start at login
+  // A new settings window at each call.
+  void settings_window();
+  // Registers the tool to start at login with "--background", then the box and the
+  // focus back to `window`; a failure shows nothing and passes on.
+  void add_tomevault_to_background_program(const std::string& window);
+  // How the settings window opens config.ini and the tool folder; tests put their own.
+  using ShellOpen = std::function<platform::StartResult(const std::string&)>;
+  void replace_shell_open(ShellOpen shell_open) { shell_open_ = std::move(shell_open); }
+
   // --- what other parts and tests read
   tk::Interp& interp() { return interp_; }
   const tk::Widget& window() const { return window_; }
@@ -173,6 +187,7 @@ class Tomevault : private OpenBookHost,
   void add_to_schedule_list(const std::string& line) override {
     shared_lists_.append_auto_open_line(line);
   }
+  // For the schedule editor and the settings window.
   void restart_scheduler() override { reset_auto_book_thread(); }
   // For the cache window.
   std::string cache_main_window() const override { return window_.path(); }
@@ -188,6 +203,18 @@ class Tomevault : private OpenBookHost,
   void add_found_book(const std::string& window, const std::string& name,
                       const std::string& path) override;
   void refresh_with_notice(const std::string& window) override;
+
+  // The settings window's host.
+  std::string program_icon() const override { return textures_.tomevault; }
+  Appearance& appearance() override { return appearance_; }
+  void append_config_line(const std::string& line) override;
+  void delete_config_lines(const std::string& prefix) override;
+  void clean_config_over(const std::string& window) override;
+  void redraw_main_window(const std::string& event) override;
+  void reset_main_window() override;
+  void recolor_tool_bar(const std::string& color) override;
+  void register_login_start(const std::string& window) override;
+  platform::StartResult open_with_desktop(const std::string& file_or_folder) override;
 
   tk::Interp& interp_;
   std::vector<std::string> command_line_;
@@ -234,6 +261,8 @@ class Tomevault : private OpenBookHost,
   // The book chosen in the latest schedule editor.
   std::optional<std::string> now_book_;
   CacheWindows cache_windows_{interp_, static_cast<CacheBookHost&>(*this)};
+
+  ShellOpen shell_open_;
 };
 
 }  // namespace tv

@@ -103,7 +103,9 @@ const auto* const private_display = ::testing::AddGlobalTestEnvironment(new Priv
 
 }  // namespace
 
-ToolFolder::ToolFolder() { fs::copy_file(TOMEVAULT_EXE, executable()); }
+ToolFolder::ToolFolder(const std::string& name_part) : dir_("tv_e2e" + name_part) {
+  fs::copy_file(TOMEVAULT_EXE, executable());
+}
 
 void ToolFolder::write_file(const std::string& name, const std::string& bytes) const {
   fs::create_directories((dir_ / name).parent_path());
@@ -113,12 +115,24 @@ void ToolFolder::write_file(const std::string& name, const std::string& bytes) c
 std::string ToolFolder::read_file(const std::string& name) const { return test::read_bytes(dir_ / name); }
 
 ToolProcess::ToolProcess(const ToolFolder& folder, const std::vector<std::string>& args,
-                         const ProcessLimits& limits) {
-  const std::string exe = folder.executable().string();
-  const std::string dir = folder.dir().string();
+                         const ProcessLimits& limits, const Environment& environment) {
+  std::vector<std::string> argv{folder.executable().string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  start(argv, folder.dir(), limits, environment);
+}
+
+ToolProcess::ToolProcess(const std::vector<std::string>& argv, const fs::path& working_dir,
+                         const Environment& environment) {
+  start(argv, working_dir, {}, environment);
+}
+
+void ToolProcess::start(const std::vector<std::string>& argv, const fs::path& working_dir,
+                        const ProcessLimits& limits, const Environment& environment) {
+  const std::string dir = working_dir.string();
   pid_ = fork();
   if (pid_ == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     const int out = open(out_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(err_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, 1);
@@ -130,11 +144,11 @@ ToolProcess::ToolProcess(const ToolFolder& folder, const std::vector<std::string
                          static_cast<rlim_t>(*limits.max_file_bytes)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-    for (const auto& a : args)
-      argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(exe.c_str(), argv.data());
+    std::vector<char*> words;
+    for (const auto& a : argv)
+      words.push_back(const_cast<char*>(a.c_str()));
+    words.push_back(nullptr);
+    execv(words[0], words.data());
     _exit(127);
   }
 }
@@ -192,6 +206,19 @@ std::vector<std::string> ToolProcess::windows(const std::string& title, int time
 void ToolProcess::press_return(const std::string& id) const {
   run_capture({"/usr/bin/xdotool", "windowfocus", "--sync", id});
   run_capture({"/usr/bin/xdotool", "key", "Return"});
+}
+
+void ToolProcess::click(const std::string& id, int x, int y) const {
+  run_capture({"/usr/bin/xdotool", "mousemove", "--window", id, "--sync", std::to_string(x),
+               std::to_string(y)});
+  run_capture({"/usr/bin/xdotool", "click", "1"});
+}
+
+void ToolProcess::press_keys(const std::string& id, const std::vector<std::string>& keys) const {
+  run_capture({"/usr/bin/xdotool", "windowfocus", "--sync", id});
+  std::vector<std::string> argv{"/usr/bin/xdotool", "key"};
+  argv.insert(argv.end(), keys.begin(), keys.end());
+  run_capture(argv);
 }
 
 void ToolProcess::close_window(const std::string& id) const {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@ inline constexpr int kDeadlineMs = 30000;
 
 class ToolFolder {
  public:
-  ToolFolder();  // a fresh temporary folder with a copy of the tool
+  // A fresh temporary folder with a copy of the tool; `name_part` goes into the
+  // folder's name (blanks, for instance).
+  explicit ToolFolder(const std::string& name_part = "");
   ToolFolder(const ToolFolder&) = delete;
   ToolFolder& operator=(const ToolFolder&) = delete;
 
@@ -32,7 +35,7 @@ class ToolFolder {
   std::string read_file(const std::string& name) const;
 
  private:
-  test::TempFolder dir_{"tv_e2e"};
+  test::TempFolder dir_;
 };
 
 // What the system allows the process, beyond the defaults.
@@ -41,10 +44,16 @@ struct ProcessLimits {
   std::optional<long> max_file_bytes;
 };
 
+// Variables set (or replaced) in the tool's environment.
+using Environment = std::map<std::string, std::string>;
+
 class ToolProcess {
  public:
   ToolProcess(const ToolFolder& folder, const std::vector<std::string>& args,
-              const ProcessLimits& limits = {});
+              const ProcessLimits& limits = {}, const Environment& environment = {});
+  // `argv` started in `working_dir`, as a desktop session starts an autostart entry.
+  ToolProcess(const std::vector<std::string>& argv, const fs::path& working_dir,
+              const Environment& environment = {});
   ~ToolProcess();  // kills the process if it still runs
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;
@@ -65,8 +74,15 @@ class ToolProcess {
   // Gives the window the keyboard focus and presses Return, as a user accepting a
   // box's default button does.
   void press_return(const std::string& id) const;
+  // The pointer moved to (`x`, `y`) inside the window, and a click of the first button.
+  void click(const std::string& id, int x, int y) const;
+  // Gives the window the keyboard focus and presses the keys (xdotool's names).
+  void press_keys(const std::string& id, const std::vector<std::string>& keys) const;
 
  private:
+  void start(const std::vector<std::string>& argv, const fs::path& working_dir,
+             const ProcessLimits& limits, const Environment& environment);
+
   pid_t pid_ = -1;
   std::optional<int> exit_code_;
   test::TempFolder streams_{"tv_e2e_streams"};
