@@ -104,6 +104,7 @@ MainWindowCommands Tomevault::main_window_commands() {
   commands.automatic = [this] { automatic_window(); };
   commands.cache_book = [this] { cache_book(); };
   commands.settings = [this] { settings_window(); };
+  commands.about = [this] { about_window(); };
   return commands;
 }
 

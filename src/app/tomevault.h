@@ -25,6 +25,7 @@
 #include "core/logic/txe.h"
 #include "core/main_window.h"
 #include "core/window_lifecycle.h"
+#include "dialogs/about_window.h"
 #include "dialogs/settings_window.h"
 #include "imaging/picture.h"
 #include "platform/process.h"
@@ -46,7 +47,8 @@ class Tomevault : private OpenBookHost,
                   private LightweightSearchHost,
                   private AutomaticWindowHost,
                   private CacheBookHost,
-                  private SettingsHost {
+                  private SettingsHost,
+                  private AboutHost {
  public:
   // Whether the constructor ends by running the event loop (the tool) or returns
   // once the main window is built (tests drive the loop themselves).
@@ -149,6 +151,11 @@ class Tomevault : private OpenBookHost,
   using ShellOpen = std::function<platform::StartResult(const std::string&)>;
   void replace_shell_open(ShellOpen shell_open) { shell_open_ = std::move(shell_open); }
 
+  // --- about box
+  // A new about box at each call.
+  void about_window();
+  dialogs::AboutBoxes& about_boxes() { return about_boxes_; }
+
   // --- what other parts and tests read
   tk::Interp& interp() { return interp_; }
   const tk::Widget& window() const { return window_; }
@@ -216,6 +223,10 @@ class Tomevault : private OpenBookHost,
   void register_login_start(const std::string& window) override;
   platform::StartResult open_with_desktop(const std::string& file_or_folder) override;
 
+  // The about boxes' host.
+  std::string about_parent() const override { return window_.path(); }
+  const Textures& about_textures() const override { return textures_; }
+
   tk::Interp& interp_;
   std::vector<std::string> command_line_;
   RunMode run_mode_;
@@ -261,6 +272,7 @@ class Tomevault : private OpenBookHost,
   // The book chosen in the latest schedule editor.
   std::optional<std::string> now_book_;
   CacheWindows cache_windows_{interp_, static_cast<CacheBookHost&>(*this)};
+  dialogs::AboutBoxes about_boxes_{interp_, static_cast<AboutHost&>(*this)};
 
   ShellOpen shell_open_;
 };

@@ -1,5 +1,5 @@
-// The settings window and the start at login, as entry points of the application
-// object and as the host the window sees.
+// The settings window, the about box and the start at login, as entry points of the
+// application object and as the host the settings window sees.
 #include "app/tomevault.h"
 #include "core/logic/globals.h"
 #include "platform/shell_open.h"
@@ -10,6 +10,8 @@ namespace tv {
 void Tomevault::settings_window() {
   dialogs::settings_window(interp_, static_cast<SettingsHost&>(*this));
 }
+
+void Tomevault::about_window() { about_boxes_.about_window(); }
 
 void Tomevault::add_tomevault_to_background_program(const std::string& window) {
   schedule::add_tomevault_to_background_program(
