@@ -131,8 +131,15 @@ Outcome run(const std::shared_ptr<EasterEgg>& egg, EasterEggEnd& end) {
   if (should_stop(*egg)) throw Stopped{};
   if (egg->about_closed) return Outcome::about_closed;
 
-  end.asked = true;
-  const std::optional<bool> yes = ask_to_go_on(*egg);
+  std::optional<bool> yes;
+  {
+    std::lock_guard turn(*egg->question_turn);
+    // The about box may have gone while another box's question was answered.
+    if (should_stop(*egg)) throw Stopped{};
+    if (egg->about_closed) return Outcome::about_closed;
+    end.asked = true;
+    yes = ask_to_go_on(*egg);
+  }
   if (!yes) return Outcome::about_closed;
   if (!*yes) return Outcome::answered_no;
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "dialogs/logic/box_room.h"
@@ -39,6 +40,10 @@ struct EasterEgg {
   std::string picture;  // the program icon's file, scaled anew for every frame
   about::EasterEggTimings timings;
   std::shared_ptr<about::BoxRoom> room;
+  // Held by the worker whose question shows. Tk's question boxes wait on one shared
+  // variable, so a second one shown inside the first's wait would take the first's
+  // answer as its own: the questions of several about boxes take turns.
+  std::shared_ptr<std::mutex> question_turn;
   std::function<void(const EasterEggEnd&)> observer;
 
   // Set while an animation runs and after one that ended with "no"; cleared together

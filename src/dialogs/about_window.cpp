@@ -37,6 +37,7 @@ AboutBox AboutBoxes::about_window() {
   egg->picture = textures.tomevault;
   egg->timings = timings_;
   egg->room = room_;
+  egg->question_turn = question_turn_;
   egg->observer = observer_;
   about.bind("<Destroy>",
              [egg](const std::vector<Obj>& args) {

@@ -5,6 +5,7 @@
 // several may be open at once, and none blocks or grabs the main window.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "core/logic/txe.h"
@@ -60,6 +61,7 @@ class AboutBoxes {
   AboutHost& host_;
   about::EasterEggTimings timings_;
   std::shared_ptr<about::BoxRoom> room_;
+  std::shared_ptr<std::mutex> question_turn_ = std::make_shared<std::mutex>();
   std::function<void(const EasterEggEnd&)> observer_;
 };
 

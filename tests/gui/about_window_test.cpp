@@ -510,7 +510,14 @@ TEST_F(AboutWindow, TwoBoxesPlayAtOnceEachWithItsOwnFlag) {
   press(one);
   press(two);
   ASSERT_TRUE(ended(2));
-  EXPECT_EQ(answerer.seen().size(), 2u);
+  // One question after the other, each of its own box, each answered by its own press.
+  ASSERT_EQ(answerer.seen().size(), 2u);
+  EXPECT_NE(answerer.seen()[0].path, answerer.seen()[1].path);
+  for (const SeenBox& q : answerer.seen()) {
+    EXPECT_EQ(q.pressed, "no");
+    EXPECT_TRUE(q.path == one.about + "." + kBoxSuffix || q.path == two.about + "." + kBoxSuffix)
+        << q.path;
+  }
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(ends_->at(i).outcome, Outcome::answered_no);
     EXPECT_EQ(ends_->at(i).frames_handed, 417);
