@@ -241,10 +241,11 @@ class AboutWindow : public ToolFolderTest {
     return pump_until([&] { return ends_->size() >= n; });
   }
 
+  // A few frames without pauses, down from 230 and back: the worker's road is the
+  // same, and a test run under the thread checker keeps to its deadlines.
   static about::EasterEggTimings quick() {
     about::EasterEggTimings t;
-    for (auto& loop : t.loops)
-      loop.pause = std::chrono::microseconds(0);
+    t.loops = {{230, 30, -50, {}}, {30, 230, 50, {}}};
     return t;
   }
 
@@ -324,7 +325,11 @@ TEST_F(AboutWindow, AFixedBoxWithTheFullSizedPictureInItsFrame) {
   EXPECT_EQ(toplevels_titled("關於").size(), 2u);
 }
 
-TEST_F(AboutWindow, FramesInOrderThenNoKeepsTheFlagSetAndThePictureWhole) {
+// The whole animation at its own pace: too slow for the thread checker's run, which
+// leaves this fixture out.
+class AboutFrames : public AboutWindow {};
+
+TEST_F(AboutFrames, FramesInOrderThenNoKeepsTheFlagSetAndThePictureWhole) {
   const AboutBox box = open(boxes());
   const std::string first_photo = image_of(box.label);
   StdoutCapture out;
@@ -410,7 +415,7 @@ TEST_F(AboutWindow, YesHidesThePictureAddsTheStripsAndRunsTheBoundedBurst) {
 
   const EasterEggEnd end = ends_->at(0);
   EXPECT_EQ(end.outcome, Outcome::burst_done);
-  EXPECT_EQ(end.frames_handed, 417);
+  EXPECT_EQ(end.frames_handed, 10);
   const std::size_t all = 2 * (2 + 20);
   EXPECT_EQ(end.boxes_handed, static_cast<int>(all));
   // No box dropped, and never more open than the bound, which the burst reaches.
@@ -520,7 +525,7 @@ TEST_F(AboutWindow, TwoBoxesPlayAtOnceEachWithItsOwnFlag) {
   }
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(ends_->at(i).outcome, Outcome::answered_no);
-    EXPECT_EQ(ends_->at(i).frames_handed, 417);
+    EXPECT_EQ(ends_->at(i).frames_handed, 10);
   }
   // A new about box plays again after the others said no.
   const AboutBox three = open(b);
