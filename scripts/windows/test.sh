@@ -45,9 +45,8 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 step "making the Wine prefix"
-wineserver -p
 wineboot -i >/dev/null 2>&1
-wineserver -w 2>/dev/null || true
+# The server wineboot started stays up until the end, whatever runs in between.
 wineserver -p
 fonts="$WINEPREFIX/drive_c/windows/Fonts"
 mkdir -p "$fonts"
