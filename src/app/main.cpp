@@ -7,10 +7,16 @@
 
 #include "app/start_program.h"
 
-int main(int argc, char** argv) {
+#ifdef _WIN32
+#include "platform/win32/wide.h"
+#endif
+
+namespace {
+
+int run(const char* argv0, std::vector<std::string> options) {
   int code = 1;
   try {
-    code = tv::start_program(argv[0], std::vector<std::string>(argv + 1, argv + argc));
+    code = tv::start_program(argv0, options);
   } catch (const std::exception& e) {
     std::cerr << "[err]" << e.what() << std::endl;
     code = 1;
@@ -22,3 +28,20 @@ int main(int argc, char** argv) {
   std::fflush(nullptr);
   std::_Exit(code);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The arguments as the system holds them, in UTF-16, so no name outside the ANSI code
+// page is lost on the way in.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> options;
+  for (int i = 1; i < argc; ++i) options.push_back(tv::platform::win32::narrow(argv[i]));
+  const std::string argv0 = argc > 0 ? tv::platform::win32::narrow(argv[0]) : std::string();
+  return run(argv0.c_str(), std::move(options));
+}
+#else
+int main(int argc, char** argv) {
+  return run(argv[0], std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

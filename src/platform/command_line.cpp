@@ -80,6 +80,30 @@ std::vector<std::string> split_windows_arguments(std::string_view text) {
   return args;
 }
 
+std::string quote_windows_argument(std::string_view argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string_view::npos) {
+    return std::string(argument);
+  }
+  std::string out = "\"";
+  std::size_t backslashes = 0;
+  for (const char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == '"') {
+      out.append(backslashes * 2 + 1, '\\');
+    } else {
+      out.append(backslashes, '\\');
+    }
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, '\\');
+  out += '"';
+  return out;
+}
+
 std::vector<std::string> split_command_line_finding_program(
     std::string_view text, const std::function<bool(const std::string&)>& names_program) {
   const std::string_view line = text.substr(skip_blanks(text, 0));

@@ -23,6 +23,12 @@ std::vector<std::string> split_windows_command_line(std::string_view text);
 // The later words of the rules above, read from the start of `text`.
 std::vector<std::string> split_windows_arguments(std::string_view text);
 
+// One argument written so that the rules above give it back whole: as it is when it
+// holds no blank, tab, line feed, vertical tab or double quote (and is not empty);
+// otherwise in double quotes, a quote inside escaped by a backslash and the
+// backslashes before a quote (the closing one included) doubled.
+std::string quote_windows_argument(std::string_view argument);
+
 // The program of an unquoted command line may hold blanks, as the Windows process
 // start takes it ("C:\Program Files\x.exe -a"): the text up to each blank or tab, and
 // then the whole text, is tried, shortest first, and the first that `names_program`

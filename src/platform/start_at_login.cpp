@@ -4,39 +4,10 @@
 
 #include "base/errors.h"
 #include "base/file_io.h"
+#include "platform/command_line.h"
 #include "platform/instance_lock.h"
 
 namespace tv::platform {
-namespace {
-
-// One argument as the Windows C runtime splits it back: as is when it holds no blank,
-// tab or double quote; otherwise in quotes, a quote inside escaped by a backslash and
-// the backslashes before a quote (the closing one included) doubled.
-std::string windows_argument(std::string_view argument) {
-  if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string_view::npos) {
-    return std::string(argument);
-  }
-  std::string out = "\"";
-  std::size_t backslashes = 0;
-  for (const char c : argument) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == '"') {
-      out.append(backslashes * 2 + 1, '\\');
-    } else {
-      out.append(backslashes, '\\');
-    }
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, '\\');
-  out += '"';
-  return out;
-}
-
-}  // namespace
 
 std::string windows_path_join(std::string_view folder, std::string_view name) {
   std::string out(folder);
@@ -53,7 +24,7 @@ std::string run_value_data(const StartAtLoginEntry& entry) {
   std::string data = "\"" + executable + "\"";
   for (const std::string& argument : entry.arguments) {
     data += ' ';
-    data += windows_argument(argument);
+    data += quote_windows_argument(argument);
   }
   return data;
 }

@@ -68,11 +68,21 @@ void on_widget_event(ClientData data, XEvent* event) {
 }  // namespace
 
 void prepare_process(const char* argv0) {
+#ifndef _WIN32
   XInitThreads();
+#endif
   Tcl_FindExecutable(argv0);
 }
 
 Interp::Interp() : interp_(Tcl_CreateInterp()) {
+#ifdef _WIN32
+  // The Tcl and Tk script libraries ship beside the executable, which a static Tcl
+  // would otherwise look for one folder above it.
+  const std::string folder = Tcl_GetNameOfExecutable() ? Tcl_GetNameOfExecutable() : "";
+  const std::string lib = folder.substr(0, folder.find_last_of("/\\") + 1) + "lib/";
+  Tcl_SetVar2(interp_, "tcl_library", nullptr, (lib + "tcl8.6").c_str(), TCL_GLOBAL_ONLY);
+  Tcl_SetVar2(interp_, "tk_library", nullptr, (lib + "tk8.6").c_str(), TCL_GLOBAL_ONLY);
+#endif
   if (Tcl_Init(interp_) != TCL_OK || Tk_Init(interp_) != TCL_OK) {
     std::string message = Tcl_GetStringResult(interp_);
     Tcl_DeleteInterp(interp_);

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,10 +19,23 @@ class TempFolder {
       : TempFolder(std::filesystem::temp_directory_path(), prefix) {}
   // Below `base` instead, for a test that needs a particular file system.
   TempFolder(const std::filesystem::path& base, std::string_view prefix) {
+#ifdef _WIN32
+    // No mkdtemp: a random name, taken only when create_directory made it.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const auto candidate = base / (std::string(prefix) + "_" + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) {
+        path_ = candidate;
+        return;
+      }
+    }
+    throw std::runtime_error("no fresh temporary folder in " + base.string());
+#else
     std::string pattern = (base / (std::string(prefix) + "_XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr)
       throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
     path_ = pattern;
+#endif
   }
   ~TempFolder() {
     std::error_code ec;

@@ -3,21 +3,24 @@
 #include <cctype>
 
 #include "base/errors.h"
+#include "base/file_io.h"
 
 namespace tv {
 namespace {
 
+// UTF-8 on every platform: path::string() would give the ANSI code page on Windows,
+// which cannot name a tool folder outside it.
 std::string in_assets(const std::filesystem::path& root_dir, const char* file) {
-  return (root_dir / "assets" / file).string();
+  return file::u8(root_dir / "assets" / file);
 }
 
 }  // namespace
 
 Textures::Textures(const std::filesystem::path& root_dir)
-    : half_life_icon((root_dir / "assets/half_life.ico").string()),
+    : half_life_icon(in_assets(root_dir, "half_life.ico")),
       // The written name and this path are one name: on a file system that tells
       // letter case apart, "Tomevault.ico" would never be found here.
-      tomevault((root_dir / "assets/tomevault.ico").string()),
+      tomevault(in_assets(root_dir, "tomevault.ico")),
       open_book_picture(in_assets(root_dir, "open_book.png")),
       open_book_icon(in_assets(root_dir, "open_book.ico")),
       add_book_picture(in_assets(root_dir, "add_book.png")),
@@ -37,7 +40,7 @@ Textures::Textures(const std::filesystem::path& root_dir)
       about_icon(in_assets(root_dir, "about.ico")) {
   for (const std::string& path : all()) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) throw FileNotFoundError("資源 " + path + " 遺失");
+    if (!std::filesystem::exists(file::from_u8(path), ec)) throw FileNotFoundError("資源 " + path + " 遺失");
   }
 }
 

@@ -99,6 +99,7 @@ TEST_F(StoreTest, WriteReplacesALongerFileWhole) {
   EXPECT_EQ(on_disk(), "short");
 }
 
+#ifndef _WIN32  // POSIX permission bits
 TEST_F(StoreTest, WriteKeepsTheFilePermissions) {
   put("old");
   ::chmod(file().c_str(), 0640);
@@ -107,6 +108,7 @@ TEST_F(StoreTest, WriteKeepsTheFilePermissions) {
   ASSERT_EQ(::stat(file().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
+#endif
 
 TEST_F(StoreTest, WriteIntoAMissingFolderIsAnIoError) {
   Store elsewhere(folder_ / "no such folder" / "config.ini");

@@ -39,5 +39,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{R"(p trailing\)", {"p", R"(trailing\)"}}, Case{"p 書 \"路 徑\"", {"p", "書", "路 徑"}},
         Case{R"(p $x [exit] {a})", {"p", "$x", "[exit]", "{a}"}}));
 
+// What quote_windows_argument writes, the splitter reads back whole.
+TEST(QuoteWindowsArgument, EveryArgumentSplitsBackAsItWas) {
+  const std::vector<std::string> arguments{"plain", "", "a b", "a\"b", "end\\", "two\\\\",
+                                           "q\\\"x", "\\\\\"", "tab\there", "line\nfeed",
+                                           "v\vtab", "卷 閣", "back\\slash"};
+  std::string line = "prog";
+  for (const std::string& argument : arguments) line += " " + quote_windows_argument(argument);
+  std::vector<std::string> expected{"prog"};
+  expected.insert(expected.end(), arguments.begin(), arguments.end());
+  EXPECT_EQ(split_windows_command_line(line), expected) << line;
+  EXPECT_EQ(quote_windows_argument("plain"), "plain");
+  EXPECT_EQ(quote_windows_argument(""), "\"\"");
+  EXPECT_EQ(quote_windows_argument("a b\\"), "\"a b\\\\\"");
+}
+
 }  // namespace
 }  // namespace tv::platform

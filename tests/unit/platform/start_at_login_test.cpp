@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
+#include "base/file_io.h"
 #include "platform/command_line.h"
 #include "platform/desktop_entry.h"
 #include "platform/instance_lock.h"
@@ -30,6 +31,8 @@ using test::read_bytes;
 using test::TempFolder;
 using test::write_bytes;
 
+// The desktop entry is the Linux form, its paths POSIX ones.
+#ifndef _WIN32
 StartAtLoginEntry entry_in(const std::string& folder) {
   return {"Tomevault", fs::path(folder) / "tomevault", folder, {"--background"}};
 }
@@ -136,6 +139,8 @@ TEST(DesktopEntry, TheAutostartFolderFollowsTheBaseDirectoryRules) {
 
 // --- the Windows Run value
 
+#endif  // !_WIN32
+
 TEST(RunValue, TheToolFolderJoinedByTheWindowsRules) {
   EXPECT_EQ(windows_path_join("C:\\Tools\\卷閣", "卷閣.exe"), "C:\\Tools\\卷閣\\卷閣.exe");
   EXPECT_EQ(windows_path_join("C:\\Tools\\", "卷閣.exe"), "C:\\Tools\\卷閣.exe");
@@ -146,7 +151,8 @@ TEST(RunValue, TheToolFolderJoinedByTheWindowsRules) {
 
 TEST(RunValue, TheExecutableInQuotesThenTheArguments) {
   const StartAtLoginEntry entry{
-      "Tomevault", "C:\\Program Files\\卷閣\\卷閣.exe", "C:\\Program Files\\卷閣", {"--background"}};
+      "Tomevault", file::from_u8("C:\\Program Files\\卷閣\\卷閣.exe"),
+      file::from_u8("C:\\Program Files\\卷閣"), {"--background"}};
   EXPECT_EQ(run_value_data(entry), "\"C:\\Program Files\\卷閣\\卷閣.exe\" --background");
   EXPECT_EQ(split_windows_command_line(run_value_data(entry)),
             (std::vector<std::string>{"C:\\Program Files\\卷閣\\卷閣.exe", "--background"}));
@@ -155,7 +161,8 @@ TEST(RunValue, TheExecutableInQuotesThenTheArguments) {
 TEST(RunValue, ArgumentsSplitBackAsTheyWere) {
   const std::vector<std::string> arguments{
       "--background", "", "a b", "a\"b", "end\\", "two\\\\", "q\\\"x", "\\\\\"", "tab\there", "書"};
-  const StartAtLoginEntry entry{"Tomevault", "C:\\t\\卷閣.exe", "C:\\t", arguments};
+  const StartAtLoginEntry entry{"Tomevault", file::from_u8("C:\\t\\卷閣.exe"), file::from_u8("C:\\t"),
+                                arguments};
   std::vector<std::string> expected{"C:\\t\\卷閣.exe"};
   expected.insert(expected.end(), arguments.begin(), arguments.end());
   EXPECT_EQ(split_windows_command_line(run_value_data(entry)), expected)
@@ -163,9 +170,14 @@ TEST(RunValue, ArgumentsSplitBackAsTheyWere) {
 }
 
 TEST(RunValue, AnExecutableWithADoubleQuoteIsRefused) {
-  EXPECT_THROW(run_value_data({"Tomevault", "C:\\a\"b\\卷閣.exe", "C:\\a\"b", {}}), ValueError);
+  EXPECT_THROW(run_value_data({"Tomevault", file::from_u8("C:\\a\"b\\卷閣.exe"),
+                               file::from_u8("C:\\a\"b"), {}}),
+               ValueError);
 }
 
+// The POSIX form on disk; the Run value is tried against the system by the
+// Windows build's own platform tests.
+#ifndef _WIN32
 TEST(LoginStart, TheDesktopEntryNamesItsFolderSoNoStartMoves) {
   EXPECT_FALSE(login_start_folder({"--background"}, {"--background"}).has_value());
   EXPECT_EQ(login_executable("/anywhere"), current_executable());
@@ -232,6 +244,8 @@ TEST_F(AutostartEntry, AFailureChangesNothing) {
   EXPECT_THROW(register_start_at_login(entry_in("/opt/bell\x07")), ValueError);
   EXPECT_FALSE(fs::exists(folder / "fresh"));
 }
+
+#endif  // !_WIN32
 
 }  // namespace
 }  // namespace tv::platform

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the Windows tool and runs its tests under Wine on an Xvfb display of its
+# own: the unit tests as Windows programs, the Windows platform layer against the
+# system, and the smoke test of 卷閣.exe, whose screenshot of the main window is kept
+# in build-windows/screenshots/. ctest arguments after the command select tests.
+#
+# The Wine prefix is made fresh in a temporary folder for each run, with Wine's own
+# fonts copied into it (and a CJK font beside them), in the Traditional Chinese locale
+# the tool's users have. wineserver is started here, persistent, before ctest, so the
+# many short Wine processes share one and none waits for another to start it.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+started=$SECONDS
+step() { echo "[windows test] $* ($((SECONDS - started)) s so far)"; }
+
+step "building"
+bash scripts/windows/build.sh
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display_file="$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 600); do
+  [ -s "$display_file" ] && break
+  sleep 0.05
+done
+if [ ! -s "$display_file" ]; then
+  echo "[windows test] Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$display_file")"
+
+export LANG=zh_TW.UTF-8 LC_ALL=zh_TW.UTF-8
+export WINEPREFIX="$work/prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko install prompts: the tool needs neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+step "making the Wine prefix"
+wineboot -i >/dev/null 2>&1
+# The server wineboot started stays up until the end, whatever runs in between.
+wineserver -p
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+mkdir -p "$fonts"
+cp /usr/share/wine/fonts/* "$fonts/"
+cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$fonts/"
+
+step "the Windows tests under Wine"
+ctest --test-dir build-windows --output-on-failure -j 2 "$@"
+step "done; the main window's screenshot is build-windows/screenshots/main_window.png"

@@ -1,0 +1,158 @@
+#include "imaging/resample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace tv::imaging {
+namespace {
+
+double sinc(double x) {
+  if (x == 0.0) return 1.0;
+  const double px = std::numbers::pi * x;
+  return std::sin(px) / px;
+}
+
+struct Kernel {
+  double (*weight)(double);
+  double support;  // the kernel is zero at and beyond this distance
+};
+
+Kernel kernel_of(Filter filter) {
+  switch (filter) {
+    case Filter::bicubic:
+      return {catmull_rom, 2.0};
+    case Filter::lanczos:
+    default:
+      return {lanczos3, 3.0};
+  }
+}
+
+// For each output position along one axis: the first source index and the weights of
+// the source pixels from there on.
+struct Taps {
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<float> weights;  // `stride` per output position
+  int stride = 0;
+};
+
+Taps taps_for(int source_size, int target_size, const Kernel& kernel) {
+  const double scale = static_cast<double>(target_size) / source_size;
+  const double blur = std::max(1.0, 1.0 / scale);
+  const double support = kernel.support * blur;
+  Taps taps;
+  taps.stride = static_cast<int>(std::ceil(support * 2)) + 2;
+  taps.first.resize(target_size);
+  taps.count.resize(target_size);
+  taps.weights.assign(static_cast<std::size_t>(target_size) * taps.stride, 0.0f);
+  for (int x = 0; x < target_size; ++x) {
+    const double centre = (x + 0.5) / scale;
+    const int start = std::max(0, static_cast<int>(std::floor(centre - support + 0.5)));
+    const int stop = std::min(source_size, static_cast<int>(std::floor(centre + support + 0.5)));
+    double sum = 0.0;
+    std::vector<double> w;
+    for (int j = start; j < stop; ++j) {
+      const double value = kernel.weight((j + 0.5 - centre) / blur);
+      w.push_back(value);
+      sum += value;
+    }
+    // A tap range that holds nothing (a kernel too narrow to reach a pixel centre)
+    // takes the nearest pixel.
+    if (w.empty() || sum == 0.0) {
+      const int nearest = std::clamp(static_cast<int>(centre), 0, source_size - 1);
+      taps.first[x] = nearest;
+      taps.count[x] = 1;
+      taps.weights[static_cast<std::size_t>(x) * taps.stride] = 1.0f;
+      continue;
+    }
+    const int count = std::min<int>(static_cast<int>(w.size()), taps.stride);
+    taps.first[x] = start;
+    taps.count[x] = count;
+    for (int k = 0; k < count; ++k)
+      taps.weights[static_cast<std::size_t>(x) * taps.stride + k] = static_cast<float>(w[k] / sum);
+  }
+  return taps;
+}
+
+unsigned char to_byte(float value) {
+  return static_cast<unsigned char>(std::clamp(std::lround(value * 255.0f), 0L, 255L));
+}
+
+}  // namespace
+
+double lanczos3(double x) {
+  x = std::fabs(x);
+  if (x >= 3.0) return 0.0;
+  return sinc(x) * sinc(x / 3.0);
+}
+
+double catmull_rom(double x) {
+  x = std::fabs(x);
+  if (x < 1.0) return (1.5 * x - 2.5) * x * x + 1.0;
+  if (x < 2.0) return ((-0.5 * x + 2.5) * x - 4.0) * x + 2.0;
+  return 0.0;
+}
+
+Rgba resample(const Rgba& source, int width, int height, Filter filter) {
+  if (width <= 0 || height <= 0)
+    throw PictureError("picture size must be positive, not " + std::to_string(width) + "x" +
+                       std::to_string(height));
+  if (source.width <= 0 || source.height <= 0 ||
+      source.data.size() != static_cast<std::size_t>(source.width) * source.height * 4)
+    throw PictureError("the picture to resample has no pixels");
+  if (width == source.width && height == source.height) return source;
+
+  const Kernel kernel = kernel_of(filter);
+  const std::size_t sw = source.width, sh = source.height;
+
+  // Premultiplied, in floats from 0 to 1.
+  std::vector<float> premultiplied(sw * sh * 4);
+  for (std::size_t i = 0; i < sw * sh; ++i) {
+    const float alpha = source.data[i * 4 + 3] / 255.0f;
+    for (int c = 0; c < 3; ++c) premultiplied[i * 4 + c] = source.data[i * 4 + c] / 255.0f * alpha;
+    premultiplied[i * 4 + 3] = alpha;
+  }
+
+  // Across first, into a picture of the target's width and the source's height.
+  const Taps across = taps_for(source.width, width, kernel);
+  std::vector<float> wide(static_cast<std::size_t>(width) * sh * 4, 0.0f);
+  for (std::size_t y = 0; y < sh; ++y) {
+    const float* row = &premultiplied[y * sw * 4];
+    float* out = &wide[y * width * 4];
+    for (int x = 0; x < width; ++x) {
+      const float* w = &across.weights[static_cast<std::size_t>(x) * across.stride];
+      float sum[4] = {0, 0, 0, 0};
+      for (int k = 0; k < across.count[x]; ++k) {
+        const float* p = row + static_cast<std::size_t>(across.first[x] + k) * 4;
+        for (int c = 0; c < 4; ++c) sum[c] += w[k] * p[c];
+      }
+      for (int c = 0; c < 4; ++c) out[x * 4 + c] = sum[c];
+    }
+  }
+
+  const Taps down = taps_for(source.height, height, kernel);
+  Rgba result;
+  result.width = width;
+  result.height = height;
+  result.data.resize(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    const float* w = &down.weights[static_cast<std::size_t>(y) * down.stride];
+    for (int x = 0; x < width; ++x) {
+      float sum[4] = {0, 0, 0, 0};
+      for (int k = 0; k < down.count[y]; ++k) {
+        const float* p = &wide[(static_cast<std::size_t>(down.first[y] + k) * width + x) * 4];
+        for (int c = 0; c < 4; ++c) sum[c] += w[k] * p[c];
+      }
+      unsigned char* out = &result.data[(static_cast<std::size_t>(y) * width + x) * 4];
+      // The lobes of both kernels overshoot: the alpha is clamped before it divides.
+      const float alpha = std::clamp(sum[3], 0.0f, 1.0f);
+      for (int c = 0; c < 3; ++c) out[c] = alpha > 0.0f ? to_byte(sum[c] / alpha) : 0;
+      out[3] = to_byte(alpha);
+    }
+  }
+  return result;
+}
+
+}  // namespace tv::imaging

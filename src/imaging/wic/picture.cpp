@@ -1,0 +1,152 @@
+// Pictures decoded by the Windows imaging component and resampled by our own filter.
+#include "imaging/picture.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <wincodec.h>
+
+#include <cstdio>
+
+#include "base/file_io.h"
+#include "imaging/formats.h"
+#include "imaging/resample.h"
+
+namespace tv::imaging {
+
+struct Picture::Impl {
+  Rgba pixels;  // never changed after decoding
+};
+
+namespace {
+
+// A COM pointer released with its scope.
+template <typename T>
+class Com {
+ public:
+  Com() = default;
+  ~Com() {
+    if (p_) p_->Release();
+  }
+  Com(const Com&) = delete;
+  Com& operator=(const Com&) = delete;
+  T** put() { return &p_; }
+  T* operator->() const { return p_; }
+  T* get() const { return p_; }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// COM for the calling thread, which may be any: the GUI thread or a worker. A thread
+// that already chose the other apartment model keeps it, and works as well.
+class ComScope {
+ public:
+  ComScope() : result_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
+  ~ComScope() {
+    if (SUCCEEDED(result_)) CoUninitialize();
+  }
+
+ private:
+  HRESULT result_;
+};
+
+std::string hresult_text(HRESULT result) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(result));
+  return code;
+}
+
+void check(HRESULT result, const char* step, const std::string& shown_path) {
+  if (FAILED(result))
+    throw PictureError("cannot decode picture '" + shown_path + "': " + step + " failed (" +
+                       hresult_text(result) + ")");
+}
+
+Rgba decode(const std::string& bytes, const std::string& shown_path) {
+  ComScope com;
+  Com<IWICImagingFactory> factory;
+  check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                         IID_IWICImagingFactory, reinterpret_cast<void**>(factory.put())),
+        "the imaging component", shown_path);
+  // From memory: the component never opens the path itself.
+  Com<IWICStream> stream;
+  check(factory->CreateStream(stream.put()), "CreateStream", shown_path);
+  check(stream->InitializeFromMemory(
+            reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())), static_cast<DWORD>(bytes.size())),
+        "InitializeFromMemory", shown_path);
+  Com<IWICBitmapDecoder> decoder;
+  check(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                         decoder.put()),
+        "CreateDecoderFromStream", shown_path);
+  UINT frames = 0;
+  check(decoder->GetFrameCount(&frames), "GetFrameCount", shown_path);
+  if (frames == 0) throw PictureError("cannot decode picture '" + shown_path + "': no picture in file");
+
+  // An icon carries several sizes: the largest is taken. Other formats give their
+  // first frame.
+  GUID container{};
+  decoder->GetContainerFormat(&container);
+  UINT chosen = 0;
+  if (container == GUID_ContainerFormatIco) {
+    unsigned long long best = 0;
+    for (UINT i = 0; i < frames; ++i) {
+      Com<IWICBitmapFrameDecode> frame;
+      UINT w = 0, h = 0;
+      if (FAILED(decoder->GetFrame(i, frame.put())) || FAILED(frame->GetSize(&w, &h))) continue;
+      if (1ull * w * h > best) {
+        best = 1ull * w * h;
+        chosen = i;
+      }
+    }
+  }
+  Com<IWICBitmapFrameDecode> frame;
+  check(decoder->GetFrame(chosen, frame.put()), "GetFrame", shown_path);
+  Com<IWICFormatConverter> converter;
+  check(factory->CreateFormatConverter(converter.put()), "CreateFormatConverter", shown_path);
+  check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppRGBA, WICBitmapDitherTypeNone,
+                              nullptr, 0.0, WICBitmapPaletteTypeCustom),
+        "the conversion to RGBA", shown_path);
+  UINT width = 0, height = 0;
+  check(converter->GetSize(&width, &height), "GetSize", shown_path);
+  if (width == 0 || height == 0 || width > 65535 || height > 65535)
+    throw PictureError("cannot decode picture '" + shown_path + "': no picture size");
+  Rgba out;
+  out.width = static_cast<int>(width);
+  out.height = static_cast<int>(height);
+  out.data.resize(static_cast<std::size_t>(width) * height * 4);
+  // A cut-off file fails here, when the pixels are read, not when the header is.
+  check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(out.data.size()),
+                              out.data.data()),
+        "reading the pixels", shown_path);
+  return out;
+}
+
+}  // namespace
+
+int Picture::width() const { return impl_->pixels.width; }
+int Picture::height() const { return impl_->pixels.height; }
+
+Rgba Picture::pixels() const { return impl_->pixels; }
+
+Rgba Picture::resampled(int width, int height, Filter filter) const {
+  return resample(impl_->pixels, width, height, filter);
+}
+
+Picture open_picture(const std::string& path) {
+  const std::filesystem::path file = file::from_u8(path);
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec))
+    throw PictureFileMissing("No such file or directory: '" + path + "'");
+  if (std::filesystem::is_directory(file, ec)) throw PictureError("is a directory: '" + path + "'");
+  std::string bytes;
+  try {
+    bytes = file::read_all(file);
+  } catch (const std::exception& e) {
+    throw PictureError(std::string("cannot read picture file: ") + e.what());
+  }
+  if (!detect_picture_format(std::string_view(bytes).substr(0, 8192)))
+    throw PictureError("cannot identify image file '" + path + "'");
+  return Picture(std::make_shared<const Picture::Impl>(Picture::Impl{decode(bytes, path)}));
+}
+
+}  // namespace tv::imaging

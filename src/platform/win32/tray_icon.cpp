@@ -1,0 +1,289 @@
+// The tray icon on Windows: a Shell_NotifyIconW icon owned by a message-only window,
+// made and run on the tray thread with a message loop of its own. The GUI thread
+// never sees it, so the icon's menu keeps working while the GUI thread is busy.
+#include "platform/tray_icon.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <iostream>
+#include <mutex>
+
+#include "platform/win32/wide.h"
+
+namespace tv::platform {
+namespace {
+
+constexpr UINT kIconId = 1;
+constexpr UINT kNotifyMessage = WM_APP + 1;  // the icon's mouse messages
+constexpr UINT kStopMessage = WM_APP + 2;
+// A message-only window hears no broadcast, so no "TaskbarCreated" either: the icon
+// looks this often whether the notification area still holds it, as a restarted
+// shell forgets every icon.
+constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT kPollMs = 2000;
+constexpr wchar_t kWindowClass[] = L"TomevaultTrayWindow";
+
+// The picture as an icon: a 32-bit top-down colour bitmap with its alpha, and an
+// empty mask, which the alpha overrides.
+HICON make_icon(const TrayPicture& picture) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.rgba.size() !=
+          static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4)
+    throw TrayIconError("the tray icon's picture has no pixels");
+  BITMAPV5HEADER header{};
+  header.bV5Size = sizeof header;
+  header.bV5Width = picture.width;
+  header.bV5Height = -picture.height;
+  header.bV5Planes = 1;
+  header.bV5BitCount = 32;
+  header.bV5Compression = BI_BITFIELDS;
+  header.bV5RedMask = 0x00ff0000;
+  header.bV5GreenMask = 0x0000ff00;
+  header.bV5BlueMask = 0x000000ff;
+  header.bV5AlphaMask = 0xff000000;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
+                                   &bits, nullptr, 0);
+  ReleaseDC(nullptr, screen);
+  if (!color || !bits) throw TrayIconError("cannot make the tray icon's bitmap");
+  auto* out = static_cast<unsigned char*>(bits);
+  for (std::size_t i = 0; i < picture.rgba.size(); i += 4) {
+    out[i + 0] = picture.rgba[i + 2];
+    out[i + 1] = picture.rgba[i + 1];
+    out[i + 2] = picture.rgba[i + 0];
+    out[i + 3] = picture.rgba[i + 3];
+  }
+  HBITMAP mask = CreateBitmap(picture.width, picture.height, 1, 1, nullptr);
+  ICONINFO info{};
+  info.fIcon = TRUE;
+  info.hbmMask = mask;
+  info.hbmColor = color;
+  HICON icon = CreateIconIndirect(&info);
+  DeleteObject(mask);
+  DeleteObject(color);
+  if (!icon) throw TrayIconError("cannot make the tray icon: " + win32::error_text(GetLastError()));
+  return icon;
+}
+
+class NotifyTrayIcon final : public TrayIcon {
+ public:
+  explicit NotifyTrayIcon(TrayIconSpec spec);
+  ~NotifyTrayIcon() override;
+  NotifyTrayIcon(const NotifyTrayIcon&) = delete;
+  NotifyTrayIcon& operator=(const NotifyTrayIcon&) = delete;
+
+  void run() override;
+  void stop() override;
+
+ private:
+  static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  LRESULT on_message(UINT message, WPARAM w, LPARAM l);
+  NOTIFYICONDATAW icon_data(UINT flags) const;
+  bool add_icon();
+  void poll();
+  void show_menu();
+  void choose(std::size_t index);
+  void tell_shown();
+
+  TrayIconSpec spec_;
+  HWND window_ = nullptr;
+  HMENU menu_ = nullptr;
+  HICON icon_ = nullptr;
+  int icon_height_ = 0;
+
+  std::mutex mutex_;  // guards loop_ and stop_requested_, which stop() reads
+  enum class Loop { not_started, running, ended } loop_ = Loop::not_started;
+  bool stop_requested_ = false;
+
+  // The tray thread's own state.
+  bool stopping_ = false;
+  bool busy_ = false;  // a menu callback runs: gestures are dropped
+  bool shown_ = false;
+};
+
+NotifyTrayIcon::NotifyTrayIcon(TrayIconSpec spec) : spec_(std::move(spec)) {
+  if (!spec_.picture) throw TrayIconError("the tray icon has no picture");
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = window_procedure;
+  window_class.hInstance = instance;
+  window_class.lpszClassName = kWindowClass;
+  // A second icon in the same process finds the class registered already.
+  if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    throw TrayIconError("cannot register the tray window: " + win32::error_text(GetLastError()));
+  window_ = CreateWindowExW(0, kWindowClass, win32::widen(spec_.name).c_str(), 0, 0, 0, 0, 0,
+                            HWND_MESSAGE, nullptr, instance, nullptr);
+  if (!window_)
+    throw TrayIconError("cannot make the tray window: " + win32::error_text(GetLastError()));
+  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  try {
+    icon_height_ = GetSystemMetrics(SM_CYSMICON);
+    if (icon_height_ <= 0) icon_height_ = 16;
+    icon_ = make_icon(spec_.picture(icon_height_));
+    menu_ = CreatePopupMenu();
+    for (std::size_t i = 0; i < spec_.menu.size(); ++i)
+      AppendMenuW(menu_, MF_STRING, static_cast<UINT_PTR>(i + 1),
+                  win32::widen(spec_.menu[i].label).c_str());
+  } catch (...) {
+    if (icon_) DestroyIcon(icon_);
+    if (menu_) DestroyMenu(menu_);
+    DestroyWindow(window_);
+    throw;
+  }
+  shown_ = add_icon();
+  tell_shown();
+}
+
+NotifyTrayIcon::~NotifyTrayIcon() {
+  NOTIFYICONDATAW data = icon_data(0);
+  Shell_NotifyIconW(NIM_DELETE, &data);
+  KillTimer(window_, kPollTimer);
+  SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  DestroyWindow(window_);
+  DestroyMenu(menu_);
+  DestroyIcon(icon_);
+}
+
+NOTIFYICONDATAW NotifyTrayIcon::icon_data(UINT flags) const {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = window_;
+  data.uID = kIconId;
+  data.uFlags = flags;
+  data.uCallbackMessage = kNotifyMessage;
+  data.hIcon = icon_;
+  std::wstring tip;
+  try {
+    tip = win32::widen(spec_.title);
+  } catch (...) {
+  }
+  // The tooltip has room for 127 units; a cut never splits a surrogate pair.
+  std::size_t length = std::min<std::size_t>(tip.size(), std::size(data.szTip) - 1);
+  if (length > 0 && length < tip.size() && IS_HIGH_SURROGATE(tip[length - 1])) --length;
+  tip.copy(data.szTip, length);
+  return data;
+}
+
+bool NotifyTrayIcon::add_icon() {
+  NOTIFYICONDATAW data = icon_data(NIF_ICON | NIF_TIP | NIF_MESSAGE);
+  return Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+}
+
+void NotifyTrayIcon::run() {
+  {
+    std::lock_guard lock(mutex_);
+    if (loop_ != Loop::not_started) return;
+    if (stop_requested_) {
+      loop_ = Loop::ended;
+      return;
+    }
+    loop_ = Loop::running;
+  }
+  SetTimer(window_, kPollTimer, kPollMs, nullptr);
+  MSG message;
+  while (!stopping_) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0 || got == -1) break;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  KillTimer(window_, kPollTimer);
+  std::lock_guard lock(mutex_);
+  loop_ = Loop::ended;
+}
+
+void NotifyTrayIcon::stop() {
+  std::lock_guard lock(mutex_);
+  if (loop_ == Loop::ended) return;
+  if (loop_ == Loop::not_started) {
+    stop_requested_ = true;
+    return;
+  }
+  // Only the tray thread touches its state: the stop travels as a message, which
+  // also wakes the loop when it waits.
+  PostMessageW(window_, kStopMessage, 0, 0);
+}
+
+LRESULT CALLBACK NotifyTrayIcon::window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  auto* icon = reinterpret_cast<NotifyTrayIcon*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!icon) return DefWindowProcW(window, message, w, l);
+  return icon->on_message(message, w, l);
+}
+
+LRESULT NotifyTrayIcon::on_message(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case kStopMessage:
+      stopping_ = true;
+      return 0;
+    case WM_TIMER:
+      if (w == kPollTimer) poll();
+      return 0;
+    case kNotifyMessage:
+      if (busy_ || stopping_) return 0;
+      if (LOWORD(l) == WM_RBUTTONUP || LOWORD(l) == WM_CONTEXTMENU) show_menu();
+      return 0;
+    default:
+      return DefWindowProcW(window_, message, w, l);
+  }
+}
+
+void NotifyTrayIcon::poll() {
+  // Modifying an icon the area no longer holds fails; it is added again then.
+  NOTIFYICONDATAW data = icon_data(NIF_TIP);
+  const bool present = Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE || add_icon();
+  if (present != shown_) {
+    shown_ = present;
+    tell_shown();
+  }
+}
+
+void NotifyTrayIcon::show_menu() {
+  if (spec_.menu.empty()) return;
+  POINT at{};
+  GetCursorPos(&at);
+  // The menu closes on a click elsewhere only while its owner is in the foreground.
+  SetForegroundWindow(window_);
+  const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
+      menu_, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, window_, nullptr));
+  PostMessageW(window_, WM_NULL, 0, 0);
+  if (chosen > 0) choose(chosen - 1);
+}
+
+void NotifyTrayIcon::choose(std::size_t index) {
+  if (busy_ || stopping_ || index >= spec_.menu.size()) return;
+  const TrayMenuItem& item = spec_.menu[index];
+  busy_ = true;
+  try {
+    if (item.on_choose) item.on_choose(*this, item);
+  } catch (const std::exception& e) {
+    std::cerr << "[err]" << e.what() << std::endl;
+  } catch (...) {
+    std::cerr << "[err]unknown error in a tray menu item" << std::endl;
+  }
+  // Clicks made while the callback ran are dropped, not replayed.
+  MSG dropped;
+  while (PeekMessageW(&dropped, window_, kNotifyMessage, kNotifyMessage, PM_REMOVE)) {
+  }
+  busy_ = false;
+}
+
+void NotifyTrayIcon::tell_shown() {
+  if (!spec_.on_shown_changed) return;
+  try {
+    spec_.on_shown_changed(shown_);
+  } catch (const std::exception& e) {
+    std::cerr << "[err]" << e.what() << std::endl;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TrayIcon> make_tray_icon(TrayIconSpec spec) {
+  return std::make_unique<NotifyTrayIcon>(std::move(spec));
+}
+
+}  // namespace tv::platform

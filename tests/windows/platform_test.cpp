@@ -1,0 +1,241 @@
+// The Windows platform layer against the system itself, under Wine in CI: the
+// single-instance mutex, starting books, the Run value and the tray icon.
+#include <windows.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "base/file_io.h"
+#include "platform/command_line.h"
+#include "platform/instance_lock.h"
+#include "platform/process.h"
+#include "platform/start_at_login.h"
+#include "platform/tray_icon.h"
+#include "platform/win32/wide.h"
+#include "support/temp_folder.h"
+
+namespace tv::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+constexpr auto kDeadline = 30s;
+
+// Waits for `done` with a deadline; a started process may take a while under Wine.
+template <typename Condition>
+bool wait_for(Condition done) {
+  const auto until = std::chrono::steady_clock::now() + kDeadline;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// record_args writes its argument count, then each argument in brackets; the file
+// is complete once the process closed it, so the wait is for the last line.
+std::string recorded_arguments(const fs::path& out, std::size_t count) {
+  std::string text;
+  wait_for([&] {
+    text = read_text(out);
+    std::size_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    return !text.empty() && lines == count + 1;
+  });
+  return text;
+}
+
+class RecordedStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    out_ = folder_ / "args.txt";
+    SetEnvironmentVariableW(L"RECORD_ARGS_OUT", out_.c_str());
+    // A program path with a blank and a name outside the ANSI code page.
+    program_ = folder_ / "書 本.exe";
+    fs::copy_file(RECORD_ARGS_PATH, program_);
+  }
+  void TearDown() override { SetEnvironmentVariableW(L"RECORD_ARGS_OUT", nullptr); }
+
+  test::TempFolder folder_{"tv_win_start"};
+  fs::path out_;
+  fs::path program_;
+};
+
+TEST_F(RecordedStart, ACommandLineReachesTheBookWhole) {
+  const std::string line =
+      "\"" + file::u8(program_) + "\" plain \"two words\" 卷閣 \"a \\\"quote\\\"\" back\\slash";
+  const StartResult started = start_command_line(line);
+  ASSERT_TRUE(started.started) << started.error_text;
+  EXPECT_EQ(recorded_arguments(out_, 5),
+            "5\n[plain]\n[two words]\n[卷閣]\n[a \"quote\"]\n[back\\slash]\n");
+}
+
+TEST_F(RecordedStart, AnUnquotedProgramWithABlankIsFoundAsWindowsFindsIt) {
+  const StartResult started = start_command_line(file::u8(program_) + " -a");
+  ASSERT_TRUE(started.started) << started.error_text;
+  EXPECT_EQ(recorded_arguments(out_, 1), "1\n[-a]\n");
+}
+
+TEST_F(RecordedStart, ABookPathIsThePrograminQuotes) {
+  const StartResult started = start_detached({file::u8(program_), "x y", ""});
+  ASSERT_TRUE(started.started) << started.error_text;
+  EXPECT_EQ(recorded_arguments(out_, 2), "2\n[x y]\n[]\n");
+}
+
+TEST(Start, AMissingProgramGivesTheSystemsReason) {
+  const StartResult started = start_command_line("C:\\no\\such\\program.exe -a");
+  EXPECT_FALSE(started.started);
+  EXPECT_NE(started.error_code, 0);
+  EXPECT_FALSE(started.error_text.empty());
+}
+
+TEST(InstanceLock, TheSecondTakerOfOnePathIsRefusedAndAnotherPathIsNot) {
+  const fs::path one = fs::temp_directory_path() / "tv lock one" / "卷閣.exe";
+  auto first = take_instance_lock(one);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(take_instance_lock(one), nullptr);
+  // The same file in other letter case is the same executable on Windows.
+  EXPECT_EQ(take_instance_lock(fs::path(file::from_u8(
+                [&] {
+                  std::string upper = file::u8(one);
+                  for (char& c : upper) if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+                  return upper;
+                }()))),
+            nullptr);
+  EXPECT_NE(take_instance_lock(fs::temp_directory_path() / "tv lock two" / "卷閣.exe"), nullptr);
+  first.reset();
+  EXPECT_NE(take_instance_lock(one), nullptr) << "released with its holder";
+}
+
+TEST(InstanceLock, TheCurrentExecutableIsThisProgram) {
+  const fs::path me = current_executable();
+  EXPECT_TRUE(me.is_absolute());
+  EXPECT_EQ(me.extension(), ".exe");
+  EXPECT_TRUE(fs::exists(me));
+}
+
+std::optional<std::wstring> run_value(const std::wstring& name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0,
+                    KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    return std::nullopt;
+  DWORD type = 0, size = 0;
+  std::optional<std::wstring> value;
+  if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+      type == REG_SZ) {
+    std::wstring data(size / sizeof(wchar_t), L'\0');
+    RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+    while (!data.empty() && data.back() == L'\0') data.pop_back();
+    value = data;
+  }
+  RegCloseKey(key);
+  return value;
+}
+
+void delete_run_value(const std::wstring& name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0,
+                    KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+    RegDeleteValueW(key, name.c_str());
+    RegCloseKey(key);
+  }
+}
+
+TEST(StartAtLogin, TheRunValueIsWrittenOnceAndReadsBackAsItsCommandLine) {
+  const std::string name = "TomevaultTest卷閣";
+  const std::wstring wide_name = win32::widen(name);
+  delete_run_value(wide_name);
+  const StartAtLoginEntry entry{name, file::from_u8("C:\\tools\\卷 閣\\卷閣.exe"),
+                                file::from_u8("C:\\tools\\卷 閣"), {"--background"}};
+  register_start_at_login(entry);
+  register_start_at_login(entry);  // replaces, never adds a second
+  const auto value = run_value(wide_name);
+  delete_run_value(wide_name);
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(win32::narrow(*value), "\"C:\\tools\\卷 閣\\卷閣.exe\" --background");
+  EXPECT_EQ(split_windows_command_line(win32::narrow(*value)),
+            (std::vector<std::string>{"C:\\tools\\卷 閣\\卷閣.exe", "--background"}));
+}
+
+TEST(StartAtLogin, AStartWithTheRunValuesArgumentsMovesIntoTheExecutablesFolder) {
+  EXPECT_EQ(login_start_folder({"--background"}, {"--background"}),
+            current_executable().parent_path());
+  EXPECT_EQ(login_start_folder({}, {"--background"}), std::nullopt);
+  EXPECT_EQ(login_executable(file::from_u8("C:\\t")), file::from_u8("C:\\t\\卷閣.exe"));
+}
+
+TEST(Wide, UnitsRoundTripAndBadUtf8Throws) {
+  const std::string text = "卷閣 𠀀 a";
+  EXPECT_EQ(win32::narrow(win32::widen(text)), text);
+  EXPECT_EQ(win32::widen("卷"), std::wstring(L"\u5377"));
+  EXPECT_THROW(win32::widen("\xff"), std::exception);
+}
+
+TrayPicture square(int height) {
+  TrayPicture picture{height, height, {}};
+  picture.rgba.assign(static_cast<std::size_t>(height) * height * 4, 200);
+  return picture;
+}
+
+TEST(TrayIcon, TheIconIsAddedAndTheLoopEndsOnAStopFromAnotherThread) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::optional<bool> shown;
+  int picture_height = 0;
+  std::unique_ptr<TrayIcon> icon;
+  std::thread tray([&] {
+    TrayIconSpec spec;
+    spec.name = "TomevaultTest";
+    spec.title = "卷閣";
+    spec.picture = [&](int height) {
+      picture_height = height;
+      return square(height);
+    };
+    spec.menu = {{"打開視窗", nullptr}, {"退出", nullptr}};
+    spec.on_shown_changed = [&](bool now) {
+      std::lock_guard lock(mutex);
+      shown = now;
+      changed.notify_all();
+    };
+    auto made = make_tray_icon(std::move(spec));
+    {
+      std::lock_guard lock(mutex);
+      icon = std::move(made);
+      changed.notify_all();
+    }
+    icon->run();
+  });
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, kDeadline, [&] { return icon && shown.has_value(); }));
+    EXPECT_TRUE(*shown) << "the notification area took the icon";
+    EXPECT_GT(picture_height, 0);
+  }
+  icon->stop();
+  tray.join();
+  icon.reset();
+}
+
+TEST(TrayIcon, AStopBeforeRunMakesRunReturnAtOnce) {
+  auto icon = make_tray_icon({"TomevaultTest", square, "卷閣", {}, nullptr});
+  icon->stop();
+  icon->run();
+  icon->stop();  // after the loop: nothing happens
+}
+
+}  // namespace
+}  // namespace tv::platform
