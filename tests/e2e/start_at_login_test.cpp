@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "e2e/tool_process.h"
+#include "e2e/tray_host.h"
 #include "support/desktop_entry_reader.h"
 
 namespace tv::e2e {
@@ -105,13 +106,19 @@ TEST(StartAtLogin, TheEntryStartsTheToolInItsFolderAndASecondRegistrationReplace
 
   // Started as the session does, from its Path: the tool runs in the background out of
   // its own folder, with the configuration already there, and writes nothing at home.
+  // A session has a notification area; without one the tool would show its window.
+  TrayHost tray;
   ToolProcess login(argv, *path, environment);
-  // Built once this line is out.
-  const auto built = [&] { return login.out().find("[info]主版面加載中...") != std::string::npos; };
+  // Built once the window's and the icon's lines are out.
+  const auto built = [&] {
+    const std::string out = login.out();
+    return out.find("[info]主版面加載中...") != std::string::npos &&
+           out.find("[info]背景程式已創建") != std::string::npos;
+  };
   for (int i = 0; i < 200 && !built() && login.running(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(built()) << login.out() << login.err();
-  EXPECT_NE(login.out().find("[info]背景程式執行緒已啟動"), std::string::npos) << login.out();
+  EXPECT_NE(login.out().find("[info]背景程式已創建"), std::string::npos) << login.out();
   EXPECT_TRUE(login.running());
   EXPECT_NE(login.out().find("[info]加載配置檔案"), std::string::npos) << login.out();
   EXPECT_EQ(login.out().find("正在建立配置檔案"), std::string::npos) << login.out();
