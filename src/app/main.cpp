@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/start_program.h"
+#include "imaging/picture.h"
 
 #ifdef _WIN32
 #include "platform/win32/wide.h"
@@ -23,6 +24,8 @@ int run(const char* argv0, std::vector<std::string> options) {
   }
   // Background threads are abandoned here, as the process ends with the event loop:
   // running static destructors under their feet would be the crash, not the exit.
+  // Nor do the image library's own ends run, which would remove its temporary files.
+  tv::imaging::remove_picture_library_files();
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);

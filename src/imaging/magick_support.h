@@ -6,8 +6,11 @@
 
 namespace tv::imaging::detail {
 
-// Initialises the library once per process; every entry point calls it first.
+// Initialises the library once per process, with the resource limits the tool
+// decodes within; every entry point calls it first.
 void ensure_magick();
+// Whether ensure_magick has run in this process.
+bool magick_started();
 
 // An ExceptionInfo that is destroyed with its scope.
 class ExceptionScope {

@@ -2,6 +2,8 @@
 
 #include <tk.h>
 
+#include <algorithm>
+
 namespace tv::imaging {
 
 std::string create_photo(tk::Interp& interp, const Rgba& pixels) {
@@ -47,9 +49,24 @@ void delete_photo(tk::Interp& interp, const std::string& photo) {
   }
 }
 
+DrawSize largest_draw_size(tk::Interp& interp, int width, int height) {
+  DrawSize largest{width, height};
+  try {
+    largest.width =
+        std::max(width, static_cast<int>(interp.call({"winfo", "screenwidth", "."}).to_int()));
+    largest.height =
+        std::max(height, static_cast<int>(interp.call({"winfo", "screenheight", "."}).to_int()));
+  } catch (const tk::TclError&) {
+    // no root window any more: the size asked for is all there is to go by
+  }
+  return largest;
+}
+
 std::string resize_picture(tk::Interp& interp, const std::string& path, int width, int height,
                            Filter filter) {
-  const Picture picture = open_picture_cached(path);
+  // Kept for the screen, so that a window that grows later is drawn from the same
+  // decoded copy, in full quality.
+  const Picture picture = open_picture_cached(path, largest_draw_size(interp, width, height));
   return create_photo(interp, picture.resampled(width, height, filter));
 }
 

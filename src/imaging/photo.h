@@ -15,9 +15,13 @@ void put_photo(tk::Interp& interp, const std::string& photo, const Rgba& pixels)
 // Deletes a photo; nothing happens when it is already gone or the interpreter is ending.
 void delete_photo(tk::Interp& interp, const std::string& photo);
 
-// Opens `path` (through the picture cache), stretches it to exactly `width` x `height`
-// and gives the name of a new photo holding it. Throws PictureFileMissing or
-// PictureError.
+// The largest size a picture drawn at `width` x `height` in one of the interpreter's
+// windows will be drawn at later: that size, or the screen's where it is larger.
+DrawSize largest_draw_size(tk::Interp& interp, int width, int height);
+
+// Opens `path` (through the picture cache, kept for largest_draw_size), stretches it
+// to exactly `width` x `height` and gives the name of a new photo holding it. Throws
+// PictureFileMissing or PictureError.
 std::string resize_picture(tk::Interp& interp, const std::string& path, int width, int height,
                            Filter filter = Filter::lanczos);
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <utility>
 #include <list>
+#include <string_view>
 #include <mutex>
 
 #include "base/file_io.h"
@@ -12,11 +15,12 @@
 namespace tv::imaging {
 
 struct Picture::Impl {
-  explicit Impl(MagickCore::Image* image) : image(image) {}
+  Impl(MagickCore::Image* image, bool whole) : image(image), whole(whole) {}
   ~Impl() { MagickCore::DestroyImage(image); }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
   MagickCore::Image* image;  // one frame, never changed after decoding
+  bool whole;                // at the file's own size
 };
 
 namespace {
@@ -51,8 +55,49 @@ const MagickCore::Image* largest_frame(const MagickCore::Image* list) {
   return best;
 }
 
+// Width and height from a JPEG's frame header, or 0 x 0 when none is found.
+DrawSize jpeg_size(std::string_view bytes) {
+  auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  std::size_t at = 2;  // after the start-of-image marker
+  while (at + 9 < bytes.size()) {
+    if (byte(at) != 0xff) return {};
+    const unsigned char marker = byte(at + 1);
+    if (marker == 0xff) {  // fill byte
+      ++at;
+      continue;
+    }
+    const std::size_t length = (byte(at + 2) << 8) | byte(at + 3);
+    const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
+                       marker != 0xcc;
+    if (frame)
+      return {(byte(at + 7) << 8) | byte(at + 8), (byte(at + 5) << 8) | byte(at + 6)};
+    at += 2 + length;
+  }
+  return {};
+}
+
+// A bound at least `largest` in both directions and at most twice it: what a picture
+// kept for drawing at `largest` may measure, and what it is reduced to cover.
+bool fits_twice(const MagickCore::Image* image, DrawSize largest) {
+  return image->columns <= 2ull * largest.width && image->rows <= 2ull * largest.height;
+}
+
+// The smallest size of the same shape that covers `largest` (never larger than the
+// picture), held within twice `largest` for a picture of a very different shape.
+std::pair<std::size_t, std::size_t> covering_size(const MagickCore::Image* image,
+                                                  DrawSize largest) {
+  const double w = static_cast<double>(image->columns), h = static_cast<double>(image->rows);
+  const double scale = std::min(1.0, std::max(largest.width / w, largest.height / h));
+  auto side = [&](double length, int bound) {
+    // Rounded, but never below the bound it has to cover.
+    const double scaled = std::max(std::round(length * scale), std::min(length, double(bound)));
+    return static_cast<std::size_t>(std::max(1.0, std::min(scaled, 2.0 * bound)));
+  };
+  return {side(w, largest.width), side(h, largest.height)};
+}
+
 MagickCore::Image* decode(const std::string& bytes, const std::string& coder,
-                          const std::string& shown_path) {
+                          const std::string& shown_path, DrawSize largest, bool& whole) {
   std::unique_ptr<MagickCore::ImageInfo, decltype(&MagickCore::DestroyImageInfo)> info(
       MagickCore::AcquireImageInfo(), &MagickCore::DestroyImageInfo);
   // The format is named explicitly and the bytes come from memory, so the library
@@ -63,6 +108,14 @@ MagickCore::Image* decode(const std::string& bytes, const std::string& coder,
   if (!icon) {
     info->scene = 0;
     info->number_scenes = 1;
+  }
+  // JPEG decodes at 1/2, 1/4 or 1/8 of its size for nearly the cost of the smaller
+  // picture, never below the size asked for.
+  // Asked for a size above the picture's, the library would decode it enlarged.
+  const DrawSize jpeg = coder == "JPEG" ? jpeg_size(bytes) : DrawSize{};
+  if (largest.bounded() && jpeg.width >= largest.width && jpeg.height >= largest.height) {
+    const std::string hint = std::to_string(largest.width) + "x" + std::to_string(largest.height);
+    MagickCore::SetImageOption(info.get(), "jpeg:size", hint.c_str());
   }
   detail::ExceptionScope exception;
   ImageList list(MagickCore::BlobToImage(info.get(), bytes.data(), bytes.size(), exception.get()));
@@ -86,6 +139,17 @@ MagickCore::Image* decode(const std::string& bytes, const std::string& coder,
   }
   if (frame->colorspace == MagickCore::CMYKColorspace)
     MagickCore::TransformImageColorspace(frame, MagickCore::sRGBColorspace);
+  whole = frame->columns == frame->magick_columns && frame->rows == frame->magick_rows;
+  if (largest.bounded() && !fits_twice(frame, largest)) {
+    ImageList decoded(frame);
+    const auto [width, height] = covering_size(frame, largest);
+    detail::ExceptionScope resize_exception;
+    frame = MagickCore::ResizeImage(decoded.get(), width, height, MagickCore::LanczosFilter, 1.0,
+                                    resize_exception.get());
+    if (!frame)
+      throw PictureError("cannot decode picture '" + shown_path + "': " + resize_exception.text());
+    whole = false;
+  }
   return frame;
 }
 
@@ -104,6 +168,7 @@ Rgba export_rgba(const MagickCore::Image* image) {
 }  // namespace
 
 int Picture::width() const { return static_cast<int>(impl_->image->columns); }
+bool Picture::whole() const { return impl_->whole; }
 int Picture::height() const { return static_cast<int>(impl_->image->rows); }
 
 Rgba Picture::pixels() const { return export_rgba(impl_->image); }
@@ -125,7 +190,9 @@ Rgba Picture::resampled(int width, int height, Filter filter) const {
   return export_rgba(resized.get());
 }
 
-Picture open_picture(const std::string& path) {
+Picture open_picture(const std::string& path) { return open_picture(path, DrawSize{}); }
+
+Picture open_picture(const std::string& path, DrawSize largest) {
   detail::ensure_magick();
   const std::filesystem::path file = file::from_u8(path);
   std::error_code ec;
@@ -141,7 +208,9 @@ Picture open_picture(const std::string& path) {
   const std::optional<std::string> coder =
       detect_picture_format(std::string_view(bytes).substr(0, 8192));
   if (!coder) throw PictureError("cannot identify image file '" + path + "'");
-  return Picture(std::make_shared<const Picture::Impl>(decode(bytes, *coder, path)));
+  bool whole = true;
+  MagickCore::Image* image = decode(bytes, *coder, path, largest, whole);
+  return Picture(std::make_shared<const Picture::Impl>(image, whole));
 }
 
 namespace {
@@ -155,7 +224,14 @@ struct CacheEntry {
   std::string path;
   std::uintmax_t size;
   std::filesystem::file_time_type modified;
+  DrawSize largest;  // what it was opened for
   Picture picture;
+
+  // A whole picture serves every size; a reduced one the sizes it was opened for.
+  bool serves(DrawSize wanted) const {
+    if (picture.whole()) return true;
+    return wanted.bounded() && wanted.width <= largest.width && wanted.height <= largest.height;
+  }
 };
 
 std::mutex cache_mutex;
@@ -164,27 +240,34 @@ std::list<CacheEntry> cache;  // newest first
 }  // namespace
 
 Picture open_picture_cached(const std::string& path) {
+  return open_picture_cached(path, DrawSize{});
+}
+
+Picture open_picture_cached(const std::string& path, DrawSize largest) {
   const std::filesystem::path file = file::from_u8(path);
   std::error_code size_ec, time_ec;
   const std::uintmax_t size = std::filesystem::file_size(file, size_ec);
   const auto modified = std::filesystem::last_write_time(file, time_ec);
-  if (size_ec || time_ec) return open_picture(path);  // reports why it cannot be read
+  if (size_ec || time_ec) return open_picture(path, largest);  // reports why it cannot be read
   {
     std::lock_guard<std::mutex> lock(cache_mutex);
     for (auto it = cache.begin(); it != cache.end(); ++it) {
       if (it->path != path) continue;
-      if (it->size == size && it->modified == modified) {
+      if (it->size != size || it->modified != modified) {
+        cache.erase(it);  // the file was changed or replaced
+        break;
+      }
+      if (it->serves(largest)) {
         cache.splice(cache.begin(), cache, it);
         return cache.front().picture;
       }
-      cache.erase(it);  // the file was changed or replaced
-      break;
     }
   }
-  Picture picture = open_picture(path);  // decoded outside the lock
+  Picture picture = open_picture(path, largest);  // decoded outside the lock
   std::lock_guard<std::mutex> lock(cache_mutex);
-  cache.remove_if([&](const CacheEntry& e) { return e.path == path; });  // decoded twice at once
-  cache.push_front(CacheEntry{path, size, modified, picture});
+  // Decoded twice at once, or kept smaller than now needed.
+  cache.remove_if([&](const CacheEntry& e) { return e.path == path; });
+  cache.push_front(CacheEntry{path, size, modified, largest, picture});
   auto pixels = [] {
     long long total = 0;
     for (const CacheEntry& e : cache)
@@ -199,6 +282,10 @@ Picture open_picture_cached(const std::string& path) {
 void clear_picture_cache() {
   std::lock_guard<std::mutex> lock(cache_mutex);
   cache.clear();
+}
+
+void remove_picture_library_files() {
+  if (detail::magick_started()) MagickCore::AsynchronousResourceComponentTerminus();
 }
 
 }  // namespace tv::imaging

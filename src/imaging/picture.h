@@ -28,6 +28,14 @@ enum class Filter {
   bicubic,  // Catmull-Rom: sharp enough and cheaper, used while a window is resized
 };
 
+// The largest size a picture will be drawn at; 0 x 0 stands for no bound: the picture
+// at its own size.
+struct DrawSize {
+  int width = 0;
+  int height = 0;
+  bool bounded() const { return width > 0 && height > 0; }
+};
+
 // 8-bit RGBA pixels, rows top to bottom, no padding between rows.
 struct Rgba {
   int width = 0;
@@ -41,8 +49,11 @@ class Picture {
   int height() const;
   // The picture stretched to exactly `width` x `height` (the aspect ratio is not kept).
   Rgba resampled(int width, int height, Filter filter = Filter::lanczos) const;
-  // The picture at its own size.
+  // The picture at the size it was kept at (its own size, unless opened for a
+  // DrawSize and reduced).
   Rgba pixels() const;
+  // Kept at the file's own size, not reduced for drawing.
+  bool whole() const;
 
   struct Impl;
   explicit Picture(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
@@ -57,10 +68,25 @@ class Picture {
 // PictureError.
 Picture open_picture(const std::string& path);
 
+// open_picture for drawing at `largest` at most, keeping no more pixels than full
+// quality there needs: a JPEG is decoded scaled down (by 1/2, 1/4 or 1/8, and never
+// below `largest`), and a picture still more than twice as wide or as high is reduced
+// to the smallest size that covers `largest`. Opened this way, even a photograph far
+// larger than the screen decodes within the library's limits.
+Picture open_picture(const std::string& path, DrawSize largest);
+
 // open_picture through a small cache of recently decoded pictures, so that scaling the
 // same file again costs a resample and not a decode. A file changed on disk (other
 // size or modification time) is decoded again.
 Picture open_picture_cached(const std::string& path);
+// The same for drawing at `largest` at most; a kept picture that serves a larger size
+// serves this one too.
+Picture open_picture_cached(const std::string& path, DrawSize largest);
 void clear_picture_cache();
+
+// Removes the temporary files the image library made and still holds. For an end of
+// the process that runs no destructors (the tool ends with _Exit); harmless when the
+// library was never used.
+void remove_picture_library_files();
 
 }  // namespace tv::imaging

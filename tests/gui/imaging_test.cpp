@@ -4,11 +4,13 @@
 #include <cctype>
 #include <filesystem>
 #include <list>
+#include <unistd.h>
 
 #include "imaging/formats.h"
 #include "imaging/photo.h"
 #include "imaging/picture.h"
 #include "imaging/window_icon.h"
+#include "support/big_pictures.h"
 #include "support/temp_folder.h"
 #include "support/tk_harness.h"
 #include "test_pictures.h"
@@ -174,6 +176,109 @@ TEST_F(Imaging, WindowIconFromAnIcoFileLeavesNoPhotoBehind) {
   write_text_file(file("bad.ico"), "no icon");
   EXPECT_THROW(imaging::set_window_icon(tcl(), top.path(), file("bad.ico")), imaging::PictureError);
   EXPECT_EQ(image_count(), before);
+}
+
+struct KeptSizeCase {
+  const char* name;
+  const char* format;  // "JPEG" is decoded scaled down, others whole and then reduced
+  int width, height;
+  imaging::DrawSize largest;
+  int kept_width, kept_height;  // what the decoded copy must be, or 0: in a range
+};
+void PrintTo(const KeptSizeCase& c, std::ostream* out) { *out << c.name; }
+
+class ImagingKeptSize : public Imaging, public ::testing::WithParamInterface<KeptSizeCase> {};
+
+// A picture opened for drawing keeps no more than about twice the largest size it
+// will be drawn at, and never less than that size, so it is drawn in full quality.
+TEST_P(ImagingKeptSize, KeepsAtLeastTheDrawSizeAndAtMostTwiceIt) {
+  const KeptSizeCase& c = GetParam();
+  const std::string path = file(std::string(c.name) + ".pic");
+  if (std::string(c.format) == "JPEG") write_photo_jpeg(path, c.width, c.height);
+  else write_two_colour_picture(path, c.width, c.height, "red", "blue", c.format);
+
+  const imaging::Picture kept = imaging::open_picture_cached(path, c.largest);
+  if (c.kept_width) {
+    EXPECT_EQ(kept.width(), c.kept_width);
+    EXPECT_EQ(kept.height(), c.kept_height);
+  } else {
+    EXPECT_GE(kept.width(), std::min(c.width, c.largest.width));
+    EXPECT_GE(kept.height(), std::min(c.height, c.largest.height));
+    EXPECT_LE(kept.width(), 2 * c.largest.width);
+    EXPECT_LE(kept.height(), 2 * c.largest.height);
+  }
+  EXPECT_EQ(kept.whole(), kept.width() == c.width && kept.height() == c.height);
+  const imaging::Rgba drawn = kept.resampled(c.largest.width, c.largest.height);
+  EXPECT_EQ(drawn.width, c.largest.width);
+  EXPECT_EQ(drawn.height, c.largest.height);
+
+  // The same size again, or a smaller one, is served by the kept copy; the whole
+  // picture is decoded anew only when asked for.
+  EXPECT_EQ(imaging::open_picture_cached(path, {c.largest.width / 2, c.largest.height / 2})
+                .width(),
+            kept.width());
+  const imaging::Picture whole = imaging::open_picture_cached(path);
+  EXPECT_EQ(whole.width(), c.width);
+  EXPECT_EQ(whole.height(), c.height);
+  EXPECT_TRUE(whole.whole());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Imaging, ImagingKeptSize,
+    ::testing::Values(
+        // 4000/1600 and 3000/1000 allow a JPEG scale of 1/2 at most.
+        KeptSizeCase{"camera_jpeg", "JPEG", 4000, 3000, {1600, 1000}, 2000, 1500},
+        KeptSizeCase{"wide_jpeg", "JPEG", 6000, 2000, {1600, 1000}, 0, 0},
+        KeptSizeCase{"small_jpeg", "JPEG", 800, 600, {1600, 1000}, 800, 600},
+        // A PNG decodes whole; more than twice the size, it is reduced to cover it.
+        KeptSizeCase{"large_png", "PNG", 2400, 1200, {1000, 300}, 1000, 500},
+        KeptSizeCase{"tall_png", "PNG", 300, 2400, {1000, 500}, 300, 1000},
+        KeptSizeCase{"fitting_png", "PNG", 1500, 900, {1000, 600}, 1500, 900}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The image library spills a picture it cannot hold in memory into a temporary file
+// of its own, and may take a minute filling it; within the tool's limits it refuses
+// such a picture at once and never writes that file.
+TEST_F(Imaging, PicturesBeyondTheLimitsAreRefusedWithoutASpillFile) {
+  const TempFolder spill("tv_magick_tmp");
+  setenv("MAGICK_TEMPORARY_PATH", spill.path().c_str(), 1);
+  write_blank_png(file("huge.png"), 11000, 11000);
+  write_blank_png(file("bomb.png"), 30000, 30000);
+  write_photo_jpeg(file("large.jpg"), 7000, 5000);
+  std::vector<imaging::Picture> held;  // a spill file lives as long as its picture
+  for (const char* name : {"huge.png", "bomb.png", "large.jpg"}) {
+    SCOPED_TRACE(name);
+    try {
+      held.push_back(imaging::open_picture(file(name)));
+      ADD_FAILURE() << "decoded beyond the limits";
+    } catch (const imaging::PictureError& e) {
+      EXPECT_EQ(dynamic_cast<const imaging::PictureFileMissing*>(&e), nullptr) << e.what();
+    }
+    EXPECT_TRUE(fs::is_empty(spill.path()));
+  }
+  EXPECT_THROW(imaging::open_picture(file("huge.png"), {1600, 1000}), imaging::PictureError);
+  // A JPEG decoded for the screen stays well within them.
+  const imaging::Picture scaled = imaging::open_picture(file("large.jpg"), {1600, 1000});
+  EXPECT_EQ(scaled.width(), 1750);
+  EXPECT_EQ(scaled.height(), 1250);
+  EXPECT_TRUE(fs::is_empty(spill.path()));
+  unsetenv("MAGICK_TEMPORARY_PATH");
+}
+
+TEST_F(Imaging, TheLibrarysTemporaryFilesCanBeRemovedWithoutItsShutdown) {
+  imaging::remove_picture_library_files();  // nothing made yet: harmless
+  const TempFolder spill("tv_magick_tmp");
+  setenv("MAGICK_TEMPORARY_PATH", spill.path().c_str(), 1);
+  write_two_colour_picture(file("p.png"), 20, 20, "red", "blue");
+  imaging::open_picture(file("p.png"));  // the library is started
+  char name[MagickPathExtent] = "";
+  const int fd = MagickCore::AcquireUniqueFileResource(name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  ASSERT_TRUE(fs::exists(name));
+  imaging::remove_picture_library_files();
+  EXPECT_FALSE(fs::exists(name));
+  unsetenv("MAGICK_TEMPORARY_PATH");
 }
 
 TEST_F(Imaging, DeletedPhotosAreGone) {

@@ -1,5 +1,8 @@
 // The main window built by the real application object in a temporary tool folder.
+#include <sys/stat.h>
+
 #include "app/tomevault.h"
+#include "support/big_pictures.h"
 #include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
 #include "test_pictures.h"
@@ -198,20 +201,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BrokenWallpaperCase {
   const char* name;
-  const char* file;  // written into the tool folder, or nullptr: not there
+  const char* file;  // made in the tool folder, or nullptr: not there
   const char* content;
   const char* box_title;
   const char* box_message;
+  // Makes `file` instead of writing `content`; gives the path to name.
+  fs::path (*make)(const fs::path& file) = nullptr;
 };
 void PrintTo(const BrokenWallpaperCase& c, std::ostream* out) { *out << c.name; }
+
+fs::path make_fifo(const fs::path& file) {
+  if (mkfifo(file.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo " << file;
+  return file;
+}
+fs::path make_folder(const fs::path& file) {
+  fs::create_directory(file);
+  return file;
+}
+fs::path make_huge_png(const fs::path& file) {
+  write_blank_png(file, 11000, 11000);
+  return file;
+}
+fs::path make_png_bomb(const fs::path& file) {
+  write_blank_png(file, 30000, 30000);
+  return file;
+}
 
 class MainWindowBrokenWallpaper : public MainWindow,
                                   public ::testing::WithParamInterface<BrokenWallpaperCase> {};
 
 TEST_P(MainWindowBrokenWallpaper, ShowsItsBoxAndKeepsThePlainColour) {
   const BrokenWallpaperCase& c = GetParam();
-  const fs::path wallpaper = folder() / (c.file ? c.file : "missing.png");
-  if (c.file) write_text_file(wallpaper, c.content);
+  fs::path wallpaper = folder() / (c.file ? c.file : "missing.png");
+  if (c.make) wallpaper = c.make(wallpaper);
+  else if (c.file) write_text_file(wallpaper, c.content);
   write_config(wallpaper_line(wallpaper.string()) + "SetBackgroundColor>{\"#123456\"}\r\n");
   const std::string before = read_config();
   BoxAnswerer answerer;
@@ -235,7 +258,21 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenWallpaperCase{"text_file", "notes.txt", "no picture here\n", "警告",
                                           "指定的背景圖片可能已損壞"},
                       BrokenWallpaperCase{"text_named_png", "fake.png", "no picture here\n", "警告",
-                                          "指定的背景圖片可能已損壞"}),
+                                          "指定的背景圖片可能已損壞"},
+                      // Nothing that is no regular file is opened for reading, so a
+                      // FIFO with no writer or a device cannot hold up the start.
+                      BrokenWallpaperCase{"fifo", "pipe.png", "", "警告", "指定的背景圖片可能已損壞",
+                                          make_fifo},
+                      BrokenWallpaperCase{"device", "zero", "", "警告", "指定的背景圖片可能已損壞",
+                                          [](const fs::path&) { return fs::path("/dev/zero"); }},
+                      BrokenWallpaperCase{"folder", "pictures.png", "", "警告",
+                                          "指定的背景圖片可能已損壞", make_folder},
+                      // More pixels than the image library may hold: refused at once,
+                      // not after a minute of spilling them into a file.
+                      BrokenWallpaperCase{"too_many_pixels", "huge.png", "", "警告",
+                                          "指定的背景圖片可能已損壞", make_huge_png},
+                      BrokenWallpaperCase{"png_bomb", "bomb.png", "", "警告",
+                                          "指定的背景圖片可能已損壞", make_png_bomb}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, NoWallpaperLineMeansNoWallpaperMessageAndNoBox) {
