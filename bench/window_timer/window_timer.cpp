@@ -102,6 +102,10 @@ long rss_kb(pid_t pid) {
   return -1;
 }
 
+// A probe outside the window (the program may keep its own size) or a window gone
+// meanwhile is no reason to end the timer and leave the program running.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +147,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window_timer: no display\n");
     return 1;
   }
+  XSetErrorHandler(ignore_x_error);
   const Window root = DefaultRootWindow(d);
   XSelectInput(d, root, SubstructureNotifyMask);
   XSync(d, False);
