@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/start_program.h"
+#include "base/memory.h"
 #include "imaging/picture.h"
 
 #ifdef _WIN32
@@ -15,6 +16,7 @@
 namespace {
 
 int run(const char* argv0, std::vector<std::string> options) {
+  tv::share_one_allocator_arena();
   int code = 1;
   try {
     code = tv::start_program(argv0, options);
@@ -39,7 +41,8 @@ int run(const char* argv0, std::vector<std::string> options) {
 // page is lost on the way in.
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> options;
-  for (int i = 1; i < argc; ++i) options.push_back(tv::platform::win32::narrow(argv[i]));
+  for (int i = 1; i < argc; ++i)
+    options.push_back(tv::platform::win32::narrow(argv[i]));
   const std::string argv0 = argc > 0 ? tv::platform::win32::narrow(argv[0]) : std::string();
   return run(argv0.c_str(), std::move(options));
 }

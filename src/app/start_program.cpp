@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/start_pictures.h"
 #include "app/tomevault.h"
 #include "base/error_report.h"
 #include "base/errors.h"
@@ -127,6 +128,9 @@ int start_program(const char* argv0, const std::vector<std::string>& options) {
     std::cerr << "[err]" << e.what() << std::endl;
     return 1;
   }
+  // While Tk starts; a refused second start shows no picture, and a first start writes
+  // the pictures later.
+  if (me && !assets_missing()) prepare_start_pictures(globals().root_dir, globals().config);
   tk::Interp interp;
   tk::open_gui_thread_queue();
   if (!me) {

@@ -39,10 +39,6 @@ Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, 
       config_operations_(interp, globals().config, appearance_, shared_lists_, books_dict_),
       window_lifecycle_(interp, window_) {
   in_step("arguments_parser", [&] { arguments_parser(); });
-  in_step("OpenBook", [&] {
-    OpenBook_ =
-        std::make_unique<tv::OpenBook>(interp_, books_dict_, static_cast<OpenBookHost&>(*this));
-  });
   in_step("config", [&] {
     if (!std::filesystem::exists(globals().config)) {
       std::cout << "[info]正在建立配置檔案..." << std::endl;
@@ -96,7 +92,7 @@ void Tomevault::main() {
 
 MainWindowCommands Tomevault::main_window_commands() {
   MainWindowCommands commands;
-  commands.open_book = [this] { OpenBook_->open_book_main_window(); };
+  commands.open_book = [this] { book_list_window().open_book_main_window(); };
   commands.lightweight_search = [this] { lightweight_search_window(); };
   commands.open_web_browser = [this] { open_web_browser(); };
   commands.refresh = [this] { refresh_config_from_tool_bar(); };
@@ -123,10 +119,19 @@ void Tomevault::edit_book() {
   tv::edit_book(interp_, textures_.tomevault, static_cast<EditBookHost&>(*this));
 }
 
-bool Tomevault::delete_book(const std::string& book_name) { return OpenBook_->del_book(book_name); }
+tv::OpenBook& Tomevault::book_list_window() {
+  if (!OpenBook_)
+    OpenBook_ =
+        std::make_unique<tv::OpenBook>(interp_, books_dict_, static_cast<OpenBookHost&>(*this));
+  return *OpenBook_;
+}
+
+bool Tomevault::delete_book(const std::string& book_name) {
+  return book_list_window().del_book(book_name);
+}
 
 bool Tomevault::append_book(const std::string& book_name, const std::string& book_path) {
-  return OpenBook_->add_book(book_name, book_path);
+  return book_list_window().add_book(book_name, book_path);
 }
 
 // --- cache window

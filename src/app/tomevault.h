@@ -176,7 +176,9 @@ class Tomevault : private OpenBookHost,
   }
   const BooksDict& books_dict() const { return books_dict_; }
   MainWindow& main_window() { return main_window_; }
-  tv::OpenBook& book_list_window() { return *OpenBook_; }
+  // Built when first needed: hidden until then, it would cost the start its fonts and
+  // icon and the idle process their memory.
+  tv::OpenBook& book_list_window();
   schedule::SchedulerControl& auto_book_thread() { return *auto_book_thread_; }
   bool no_background() const { return no_background_; }
 

@@ -43,6 +43,8 @@ struct ToolBarButton {
   std::function<void()> MainWindowCommands::*command;
 };
 
+constexpr int kToolBarPictureSize = 32;
+
 // In the order of creation: the about button is packed first so it takes the right
 // end of the bar.
 constexpr ToolBarButton kToolBarButtons[] = {
@@ -139,7 +141,7 @@ void MainWindow::draw_start_wallpaper() {
   }
   std::string photo;
   try {
-    photo = tv::resize_picture(interp_, *path, 1280, 750);
+    photo = tv::resize_picture(interp_, *path, wallpaper_size().width, wallpaper_size().height);
   } catch (const std::exception&) {
     tk::show_warning(interp_, "警告", "指定的背景圖片可能已損壞");
     path.reset();
@@ -153,6 +155,15 @@ void MainWindow::draw_start_wallpaper() {
     imaging::delete_photo(interp_, photo);
     tk::show_error(interp_, "錯誤", std::string("設定背景失敗! ") + e.what());
   }
+}
+
+std::vector<imaging::PictureRequest> MainWindow::button_pictures(const Textures& textures) {
+  std::vector<imaging::PictureRequest> requests;
+  for (const PictureButton& b : kPictureButtons)
+    requests.push_back({textures.*b.picture, b.picture_size, b.picture_size});
+  for (const ToolBarButton& b : kToolBarButtons)
+    requests.push_back({textures.*b.picture, kToolBarPictureSize, kToolBarPictureSize});
+  return requests;
 }
 
 void MainWindow::build_picture_buttons(const MainWindowCommands& commands) {
@@ -190,7 +201,8 @@ void MainWindow::build_tool_bar(const MainWindowCommands& commands) {
   interp_.call({"grid", tool_bar_.path(), "-row", 1, "-column", 0, "-sticky", "nsew"});
   for (const ToolBarButton& b : kToolBarButtons) {
     themed::ButtonOptions options;
-    options.image = resize_picture_themed(textures_.*b.picture, 32, 32);
+    options.image =
+        resize_picture_themed(textures_.*b.picture, kToolBarPictureSize, kToolBarPictureSize);
     options.width = b.width;
     options.height = b.height;
     options.command = guarded(commands.*b.command);

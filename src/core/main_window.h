@@ -11,6 +11,7 @@
 
 #include "core/logic/appearance.h"
 #include "core/logic/txe.h"
+#include "imaging/prepared_pictures.h"
 #include "themed/image_text_button.h"
 #include "tk/interp.h"
 #include "tk/widget.h"
@@ -42,6 +43,12 @@ class MainWindow {
   // for `book_names`, canvas, wallpaper, buttons, tool bar and the size binding. A
   // failure outside the steps that report their own ends the build.
   void build(const std::vector<std::string>& book_names, MainWindowCommands commands);
+
+  // The pictures build() shows on its buttons, in the order it shows them: what the
+  // start may prepare while Tk starts.
+  static std::vector<imaging::PictureRequest> button_pictures(const Textures& textures);
+  // The size build() draws the wallpaper at, before the window has its own.
+  static imaging::DrawSize wallpaper_size() { return {1280, 750}; }
 
   // Redraws the canvas when its size changed since the last call, or at once with
   // `do_resize_now`. `event` is not read (the size event, or any text).

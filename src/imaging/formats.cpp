@@ -1,8 +1,8 @@
 #include "imaging/formats.h"
 
 #include <algorithm>
-#include <list>
-#include <set>
+#include <map>
+#include <mutex>
 
 #include "imaging/magick_support.h"
 
@@ -25,28 +25,33 @@ constexpr FormatExtension kAllowlist[] = {
     {".pbm", "PBM"},  {".pnm", "PNM"},   {".pcx", "PCX"},   {".psd", "PSD"},  {".jp2", "JP2"},
 };
 
-const std::set<std::string>& readable_coders() {
-  static const std::set<std::string> coders = [] {
-    detail::ensure_magick();
-    std::list<Magick::CoderInfo> listed;
-    Magick::coderInfoList(&listed, Magick::CoderInfo::TrueMatch, Magick::CoderInfo::AnyMatch,
-                          Magick::CoderInfo::AnyMatch);
-    std::set<std::string> result;
-    for (const Magick::CoderInfo& coder : listed) {
-      const std::string name = coder.name();
-      if (MagickCore::IsRightsAuthorized(MagickCore::CoderPolicyDomain,
-                                         MagickCore::ReadPolicyRights, name.c_str()))
-        result.insert(name);
-    }
-    return result;
-  }();
-  return coders;
+// Whether this build reads the coder and its policy allows that. Asked one coder at a
+// time, as pictures need them: listing every coder would load each of the library's
+// coder modules and the libraries behind them, which at start costs more than all
+// the tool's own pictures.
+bool readable_coder(const std::string& coder) {
+  static std::mutex mutex;
+  static std::map<std::string, bool> known;
+  std::lock_guard<std::mutex> lock(mutex);
+  const auto found = known.find(coder);
+  if (found != known.end()) return found->second;
+  detail::ensure_magick();
+  bool readable = false;
+  try {
+    readable = Magick::CoderInfo(coder).isReadable() &&
+               MagickCore::IsRightsAuthorized(MagickCore::CoderPolicyDomain,
+                                              MagickCore::ReadPolicyRights, coder.c_str());
+  } catch (const Magick::Exception&) {
+    // Not in this build of the library.
+  }
+  known.emplace(coder, readable);
+  return readable;
 }
 
 bool allowed_coder(const std::string& coder) {
   const bool listed = std::any_of(std::begin(kAllowlist), std::end(kAllowlist),
                                   [&](const FormatExtension& f) { return coder == f.coder; });
-  return listed && readable_coders().count(coder) > 0;
+  return listed && readable_coder(coder);
 }
 
 // The library's signature table has no entry for icons and cursors.
@@ -64,7 +69,7 @@ const std::vector<std::string>& readable_extensions() {
   static const std::vector<std::string> extensions = [] {
     std::vector<std::string> result;
     for (const FormatExtension& f : kAllowlist)
-      if (readable_coders().count(f.coder)) result.emplace_back(f.extension);
+      if (readable_coder(f.coder)) result.emplace_back(f.extension);
     return result;
   }();
   return extensions;

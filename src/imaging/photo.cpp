@@ -1,4 +1,5 @@
 #include "imaging/photo.h"
+#include "imaging/prepared_pictures.h"
 
 #include <tk.h>
 
@@ -66,6 +67,7 @@ std::string resize_picture(tk::Interp& interp, const std::string& path, int widt
                            Filter filter) {
   // Kept for the screen, so that a window that grows later is drawn from the same
   // decoded copy, in full quality.
+  wait_for_prepared_picture(path);
   const Picture picture = open_picture_cached(path, largest_draw_size(interp, width, height));
   return create_photo(interp, picture.resampled(width, height, filter));
 }

@@ -3,24 +3,23 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <utility>
 #include <list>
-#include <string_view>
 #include <mutex>
+#include <string_view>
+#include <utility>
 
 #include "base/file_io.h"
 #include "imaging/formats.h"
 #include "imaging/magick_support.h"
+#include "imaging/resample.h"
 
 namespace tv::imaging {
 
+// Kept in 8 bits a channel, as Tk shows it, not at the library's 16: half the memory
+// for a wallpaper, and resampled by our own filter, which needs no copy of it.
 struct Picture::Impl {
-  Impl(MagickCore::Image* image, bool whole) : image(image), whole(whole) {}
-  ~Impl() { MagickCore::DestroyImage(image); }
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
-  MagickCore::Image* image;  // one frame, never changed after decoding
-  bool whole;                // at the file's own size
+  Rgba pixels;  // one frame, never changed after decoding
+  bool whole;   // at the file's own size
 };
 
 namespace {
@@ -67,10 +66,9 @@ DrawSize jpeg_size(std::string_view bytes) {
       continue;
     }
     const std::size_t length = (byte(at + 2) << 8) | byte(at + 3);
-    const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
-                       marker != 0xcc;
-    if (frame)
-      return {(byte(at + 7) << 8) | byte(at + 8), (byte(at + 5) << 8) | byte(at + 6)};
+    const bool frame =
+        marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+    if (frame) return {(byte(at + 7) << 8) | byte(at + 8), (byte(at + 5) << 8) | byte(at + 6)};
     at += 2 + length;
   }
   return {};
@@ -167,27 +165,14 @@ Rgba export_rgba(const MagickCore::Image* image) {
 
 }  // namespace
 
-int Picture::width() const { return static_cast<int>(impl_->image->columns); }
+int Picture::width() const { return impl_->pixels.width; }
 bool Picture::whole() const { return impl_->whole; }
-int Picture::height() const { return static_cast<int>(impl_->image->rows); }
+int Picture::height() const { return impl_->pixels.height; }
 
-Rgba Picture::pixels() const { return export_rgba(impl_->image); }
+Rgba Picture::pixels() const { return impl_->pixels; }
 
 Rgba Picture::resampled(int width, int height, Filter filter) const {
-  if (width <= 0 || height <= 0)
-    throw PictureError("picture size must be positive, not " + std::to_string(width) + "x" +
-                       std::to_string(height));
-  if (width == this->width() && height == this->height()) return pixels();
-  detail::ExceptionScope exception;
-  // ResizeImage leaves the decoded picture as it is and makes a new one, so the
-  // shared picture is never copied or changed.
-  const MagickCore::FilterTypes type =
-      filter == Filter::bicubic ? MagickCore::CatromFilter : MagickCore::LanczosFilter;
-  ImageList resized(MagickCore::ResizeImage(impl_->image, static_cast<std::size_t>(width),
-                                            static_cast<std::size_t>(height), type, 1.0,
-                                            exception.get()));
-  if (!resized) throw PictureError("cannot resample picture: " + exception.text());
-  return export_rgba(resized.get());
+  return resample(impl_->pixels, width, height, filter);
 }
 
 Picture open_picture(const std::string& path) { return open_picture(path, DrawSize{}); }
@@ -209,8 +194,9 @@ Picture open_picture(const std::string& path, DrawSize largest) {
       detect_picture_format(std::string_view(bytes).substr(0, 8192));
   if (!coder) throw PictureError("cannot identify image file '" + path + "'");
   bool whole = true;
-  MagickCore::Image* image = decode(bytes, *coder, path, largest, whole);
-  return Picture(std::make_shared<const Picture::Impl>(image, whole));
+  const ImageList image(decode(bytes, *coder, path, largest, whole));
+  return Picture(
+      std::make_shared<const Picture::Impl>(Picture::Impl{export_rgba(image.get()), whole}));
 }
 
 namespace {

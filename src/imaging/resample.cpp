@@ -77,7 +77,8 @@ Taps taps_for(int source_size, int target_size, const Kernel& kernel) {
 }
 
 unsigned char to_byte(float value) {
-  return static_cast<unsigned char>(std::clamp(std::lround(value * 255.0f), 0L, 255L));
+  // Rounded half up, as lround does for values that are not negative.
+  return static_cast<unsigned char>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 }  // namespace
@@ -105,50 +106,65 @@ Rgba resample(const Rgba& source, int width, int height, Filter filter) {
   if (width == source.width && height == source.height) return source;
 
   const Kernel kernel = kernel_of(filter);
-  const std::size_t sw = source.width, sh = source.height;
-
-  // Premultiplied, in floats from 0 to 1.
-  std::vector<float> premultiplied(sw * sh * 4);
-  for (std::size_t i = 0; i < sw * sh; ++i) {
-    const float alpha = source.data[i * 4 + 3] / 255.0f;
-    for (int c = 0; c < 3; ++c) premultiplied[i * 4 + c] = source.data[i * 4 + c] / 255.0f * alpha;
-    premultiplied[i * 4 + 3] = alpha;
-  }
-
-  // Across first, into a picture of the target's width and the source's height.
   const Taps across = taps_for(source.width, width, kernel);
-  std::vector<float> wide(static_cast<std::size_t>(width) * sh * 4, 0.0f);
-  for (std::size_t y = 0; y < sh; ++y) {
-    const float* row = &premultiplied[y * sw * 4];
-    float* out = &wide[y * width * 4];
+  const Taps down = taps_for(source.height, height, kernel);
+  const std::size_t sw = source.width, row_floats = static_cast<std::size_t>(width) * 4;
+
+  // Source rows filtered across, premultiplied, in floats from 0 to 1. Only the rows
+  // the current output row needs are kept, in a ring: a whole float copy of a large
+  // picture would cost more in fresh memory than the filtering itself.
+  const int ring_rows = down.stride;
+  std::vector<float> ring(static_cast<std::size_t>(ring_rows) * row_floats);
+  std::vector<int> ring_source(ring_rows, -1);
+  std::vector<float> premultiplied(sw * 4);
+  auto across_row = [&](int row) -> const float* {
+    const int slot = row % ring_rows;
+    float* out = &ring[static_cast<std::size_t>(slot) * row_floats];
+    if (ring_source[slot] == row) return out;
+    const unsigned char* in = &source.data[static_cast<std::size_t>(row) * sw * 4];
+    for (std::size_t i = 0; i < sw; ++i) {
+      const float alpha = in[i * 4 + 3] / 255.0f;
+      for (int c = 0; c < 3; ++c)
+        premultiplied[i * 4 + c] = in[i * 4 + c] / 255.0f * alpha;
+      premultiplied[i * 4 + 3] = alpha;
+    }
     for (int x = 0; x < width; ++x) {
       const float* w = &across.weights[static_cast<std::size_t>(x) * across.stride];
+      const float* p = &premultiplied[static_cast<std::size_t>(across.first[x]) * 4];
       float sum[4] = {0, 0, 0, 0};
-      for (int k = 0; k < across.count[x]; ++k) {
-        const float* p = row + static_cast<std::size_t>(across.first[x] + k) * 4;
-        for (int c = 0; c < 4; ++c) sum[c] += w[k] * p[c];
-      }
-      for (int c = 0; c < 4; ++c) out[x * 4 + c] = sum[c];
+      for (int k = 0; k < across.count[x]; ++k, p += 4)
+        for (int c = 0; c < 4; ++c)
+          sum[c] += w[k] * p[c];
+      for (int c = 0; c < 4; ++c)
+        out[x * 4 + c] = sum[c];
     }
-  }
+    ring_source[slot] = row;
+    return out;
+  };
 
-  const Taps down = taps_for(source.height, height, kernel);
   Rgba result;
   result.width = width;
   result.height = height;
-  result.data.resize(static_cast<std::size_t>(width) * height * 4);
+  result.data.resize(static_cast<std::size_t>(height) * row_floats);
+  std::vector<float> sum(row_floats);
   for (int y = 0; y < height; ++y) {
+    // The rows of one output row are consecutive and at most a ring long, so none of
+    // them pushes another out.
     const float* w = &down.weights[static_cast<std::size_t>(y) * down.stride];
-    for (int x = 0; x < width; ++x) {
-      float sum[4] = {0, 0, 0, 0};
-      for (int k = 0; k < down.count[y]; ++k) {
-        const float* p = &wide[(static_cast<std::size_t>(down.first[y] + k) * width + x) * 4];
-        for (int c = 0; c < 4; ++c) sum[c] += w[k] * p[c];
-      }
-      unsigned char* out = &result.data[(static_cast<std::size_t>(y) * width + x) * 4];
+    std::fill(sum.begin(), sum.end(), 0.0f);
+    for (int k = 0; k < down.count[y]; ++k) {
+      const float* p = across_row(down.first[y] + k);
+      const float weight = w[k];
+      for (std::size_t i = 0; i < row_floats; ++i)
+        sum[i] += weight * p[i];
+    }
+    unsigned char* out = &result.data[static_cast<std::size_t>(y) * row_floats];
+    for (int x = 0; x < width; ++x, out += 4) {
+      const float* v = &sum[static_cast<std::size_t>(x) * 4];
       // The lobes of both kernels overshoot: the alpha is clamped before it divides.
-      const float alpha = std::clamp(sum[3], 0.0f, 1.0f);
-      for (int c = 0; c < 3; ++c) out[c] = alpha > 0.0f ? to_byte(sum[c] / alpha) : 0;
+      const float alpha = std::clamp(v[3], 0.0f, 1.0f);
+      for (int c = 0; c < 3; ++c)
+        out[c] = alpha > 0.0f ? to_byte(v[c] / alpha) : 0;
       out[3] = to_byte(alpha);
     }
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "imaging/photo.h"
+#include "imaging/prepared_pictures.h"
 
 namespace tv::imaging {
 namespace {
@@ -16,6 +17,7 @@ constexpr int kSmallIcon = 32;
 }  // namespace
 
 void set_window_icon(tk::Interp& interp, const std::string& window, const std::string& icon_path) {
+  wait_for_prepared_picture(icon_path);
   const Picture picture = open_picture_cached(icon_path);
   const int side = std::max(picture.width(), picture.height());
   std::vector<Rgba> sizes;

@@ -189,19 +189,23 @@ int ImageTextButton::height() const { return state_->height; }
 void ImageTextButton::set_face_color(const std::string& color) {
   State& s = *state_;
   const Rgb face = parse_color(*s.interp, color);
+  const bool same = face == s.face;
   s.face = face;
   s.face_color = color;
   if (!s.fixed_hover_color) s.hover = hover_shade(face);
-  s.render_faces();
+  // The same colour by another name draws the same faces (the main window sets its
+  // colour again at each size change).
+  if (!same) s.render_faces();
 }
 
 void ImageTextButton::set_outer_color(const std::string& color) {
   State& s = *state_;
   const Rgb outer = parse_color(*s.interp, color);
   s.canvas.configure({"-background", color});
+  const bool same = outer == s.outer;
   s.outer = outer;
   s.outer_color = color;
-  s.render_faces();
+  if (!same) s.render_faces();
 }
 
 void ImageTextButton::invoke() const {

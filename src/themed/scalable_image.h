@@ -1,6 +1,7 @@
 #pragma once
-// A picture with the size it is shown at. Widgets render it when they show it, so one
-// decoded picture serves every size.
+// A picture at the size it is shown at. Only those pixels are kept: a button's
+// picture file is often several times its size, and decoded at full depth.
+#include <memory>
 #include <string>
 
 #include "imaging/picture.h"
@@ -10,22 +11,21 @@ namespace tv::themed {
 
 class ScalableImage {
  public:
-  ScalableImage(imaging::Picture picture, int width, int height);
+  explicit ScalableImage(imaging::Rgba pixels);
 
-  // Decodes the file at `path`; throws imaging::PictureFileMissing or PictureError.
+  // The file at `path` stretched to `width` x `height` with the sharpest filter, taken
+  // from the pictures prepared at start where it is one of them. Throws
+  // imaging::PictureFileMissing or PictureError.
   static ScalableImage from_file(const std::string& path, int width, int height);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  const imaging::Picture& picture() const { return picture_; }
+  int width() const { return pixels_->width; }
+  int height() const { return pixels_->height; }
 
   // A new photo of the picture at its display size; the caller deletes it.
   std::string render(tk::Interp& interp) const;
 
  private:
-  imaging::Picture picture_;
-  int width_;
-  int height_;
+  std::shared_ptr<const imaging::Rgba> pixels_;
 };
 
 }  // namespace tv::themed

@@ -175,8 +175,11 @@ TEST_F(EditBookWindow, WindowAndLayout) {
     EXPECT_THAT(tcl().call({"pack", "info", look.button}).str(), HasSubstr("-fill both"));
     EXPECT_THAT(tcl().call({"pack", "info", look.button}).str(), HasSubstr(look.packing));
   }
-  EXPECT_LT(tcl().call({"winfo", "y", add_button}).to_int(),
-            tcl().call({"winfo", "y", delete_button}).to_int());
+  // The column is laid out when idle, after the window has its size.
+  EXPECT_TRUE(pump_until([&] {
+    return tcl().call({"winfo", "y", add_button}).to_int() <
+           tcl().call({"winfo", "y", delete_button}).to_int();
+  }));
   EXPECT_THAT(rows(), ElementsAre("甲>/a"));
 }
 

@@ -11,8 +11,10 @@
 namespace tv::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class OpenBookWindow : public ToolFolderTest {
  protected:
@@ -83,6 +85,21 @@ TEST_F(OpenBookWindow, IsBuiltHiddenWithItsLabelsAndNoRows) {
   EXPECT_EQ(book().btn.cget("-text").str(), "開啟電子書");
 }
 
+TEST_F(OpenBookWindow, IsNotBuiltUntilTheFirstButtonAsksForIt) {
+  start_tomevault();
+  auto toplevels = [&] {
+    std::vector<std::string> titles;
+    for (const auto& child : tcl().call({"winfo", "children", "."}).elements())
+      if (tcl().call({"winfo", "toplevel", child}).str() == child.str())
+        titles.push_back(tcl().call({"wm", "title", child}).str());
+    return titles;
+  };
+  EXPECT_THAT(toplevels(), Not(Contains("OpenBook")));
+  tomevault->main_window().btn_list()[0].invoke();
+  EXPECT_THAT(toplevels(), Contains("OpenBook"));
+  ASSERT_TRUE(pump_until([&] { return state() == "normal"; }));
+}
+
 TEST_F(OpenBookWindow, FirstOpeningWithAnEmptyCatalogue) {
   open_on("");
   // Shown from the event loop, not during the opening itself.
@@ -106,8 +123,7 @@ TEST_F(OpenBookWindow, FirstOpeningWithAnEmptyCatalogue) {
   EXPECT_EQ(boxes.seen()[0].transient_for, book().window.path());
   EXPECT_TRUE(
       stands_above(boxes.seen()[0].stack_order, boxes.seen()[0].path, book().window.path()));
-  EXPECT_TRUE(
-      pump_until([&] { return tcl().call({"focus"}).str() == book().window.path(); }));
+  EXPECT_TRUE(pump_until([&] { return tcl().call({"focus"}).str() == book().window.path(); }));
 }
 
 TEST_F(OpenBookWindow, TheWindowStaysWhileItsOwnBoxIsOpen) {
