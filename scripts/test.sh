@@ -4,7 +4,8 @@
 # unit and GUI tests once more, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/), and the tests that run several threads
 # built with ThreadSanitizer (build-tsan/); each of those builds only the test
-# programs it runs. Any sanitizer report fails the run.
+# programs it runs. Any sanitizer report fails the run. Then the fuzz targets, and
+# last the Windows build with its tests under Wine (scripts/windows/test.sh).
 #
 # ctest arguments after the command (bash scripts/test.sh -R OpenBook) select tests
 # of the normal run only, and skip the sanitizer runs.
@@ -79,5 +80,8 @@ ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'unit|gui' -R "$th
 
 step "fuzzing"
 bash scripts/fuzz.sh
+
+step "the Windows build and its tests under Wine"
+bash scripts/windows/test.sh
 
 step "done"

@@ -45,9 +45,12 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 step "making the Wine prefix"
-wineboot -i >/dev/null 2>&1
-# The server wineboot started stays up until the end, whatever runs in between.
+# The server starts first, persistent, so that wineboot and every later Wine process
+# share it and it stays up until the end whatever runs in between; started after
+# wineboot, it would find wineboot's own server and refuse.
+mkdir -p "$WINEPREFIX"
 wineserver -p
+wineboot -i >/dev/null 2>&1
 fonts="$WINEPREFIX/drive_c/windows/Fonts"
 mkdir -p "$fonts"
 cp /usr/share/wine/fonts/* "$fonts/"

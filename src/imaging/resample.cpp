@@ -96,6 +96,21 @@ double catmull_rom(double x) {
   return 0.0;
 }
 
+bool fits_twice(int width, int height, DrawSize largest) {
+  return width <= 2LL * largest.width && height <= 2LL * largest.height;
+}
+
+DrawSize covering_size(int width, int height, DrawSize largest) {
+  const double w = width, h = height;
+  const double scale = std::min(1.0, std::max(largest.width / w, largest.height / h));
+  auto side = [&](double length, int bound) {
+    // Rounded, but never below the bound it has to cover.
+    const double scaled = std::max(std::round(length * scale), std::min(length, double(bound)));
+    return static_cast<int>(std::max(1.0, std::min(scaled, 2.0 * bound)));
+  };
+  return {side(w, largest.width), side(h, largest.height)};
+}
+
 Rgba resample(const Rgba& source, int width, int height, Filter filter) {
   if (width <= 0 || height <= 0)
     throw PictureError("picture size must be positive, not " + std::to_string(width) + "x" +

@@ -12,6 +12,14 @@ namespace tv::imaging {
 // positive or a source without pixels.
 Rgba resample(const Rgba& source, int width, int height, Filter filter);
 
+// Whether a picture of `width` x `height` is at most twice `largest` both ways: small
+// enough to keep for drawing at `largest`.
+bool fits_twice(int width, int height, DrawSize largest);
+
+// The smallest size of the picture's shape that covers `largest` (never larger than
+// the picture), held within twice `largest` for a picture of a very different shape.
+DrawSize covering_size(int width, int height, DrawSize largest);
+
 // The filters' kernels, for the tests: Lanczos with three lobes, and the cubic of
 // Catmull and Rom (B = 0, C = 1/2).
 double lanczos3(double x);

@@ -38,6 +38,22 @@ void set_window_icon(tk::Interp& interp, const std::string& window, const std::s
       photos.push_back(create_photo(interp, pixels));
       words.emplace_back(photos.back());
     }
+#ifdef _WIN32
+    // Tk for Windows gives a window that was never mapped its frame at once to hang
+    // an icon on, and shows it; a later `wm resizable` or `wm transient` then builds
+    // the frame anew. The window would appear empty and be replaced while it fills,
+    // and a click in that time would be lost. So a window not mapped yet takes its
+    // icon when idle, after Tk has mapped it once with all its settings. The root
+    // takes it at once: the main window darkens the title bar of that frame straight
+    // after, and nothing rebuilds it.
+    if (window != "." && interp.call({"winfo", "ismapped", window}).str() == "0") {
+      interp.call({"after", "idle", tk::Obj(std::vector<tk::Obj>{"catch", tk::Obj(words)})});
+      std::vector<tk::Obj> remove{"image", "delete"};
+      for (const auto& p : photos) remove.emplace_back(p);
+      interp.call({"after", "idle", tk::Obj(std::vector<tk::Obj>{"catch", tk::Obj(remove)})});
+      return;
+    }
+#endif
     interp.call(words);
   } catch (...) {
     for (const auto& p : photos)

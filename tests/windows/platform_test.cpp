@@ -1,5 +1,6 @@
 // The Windows platform layer against the system itself, under Wine in CI: the
-// single-instance mutex, starting books, the Run value and the tray icon.
+// single-instance mutex, starting books, the Run value, the tray icon, the dark title
+// bar and the shell's opening of files.
 #include <windows.h>
 
 #include <chrono>
@@ -14,8 +15,10 @@
 
 #include "base/file_io.h"
 #include "platform/command_line.h"
+#include "platform/dark_title_bar.h"
 #include "platform/instance_lock.h"
 #include "platform/process.h"
+#include "platform/shell_open.h"
 #include "platform/start_at_login.h"
 #include "platform/tray_icon.h"
 #include "platform/win32/wide.h"
@@ -236,6 +239,69 @@ TEST(TrayIcon, AStopBeforeRunMakesRunReturnAtOnce) {
   icon->run();
   icon->stop();  // after the loop: nothing happens
 }
+
+// A frame with a client window inside, as Tk makes a toplevel on Windows: the handle
+// Tk gives is the client's, and the title bar belongs to its parent.
+class FramedWindow {
+ public:
+  FramedWindow() {
+    frame = CreateWindowExW(0, L"STATIC", L"卷閣", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
+    client = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, frame,
+                             nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  ~FramedWindow() {
+    if (frame) DestroyWindow(frame);  // and its client with it
+  }
+  FramedWindow(const FramedWindow&) = delete;
+  FramedWindow& operator=(const FramedWindow&) = delete;
+
+  static unsigned long handle(HWND window) {
+    return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(window));
+  }
+
+  HWND frame = nullptr;
+  HWND client = nullptr;
+};
+
+TEST(DarkTitleBar, TheClientsFrameIsAskedAndAWindowWithoutOneIsReported) {
+  FramedWindow window;
+  ASSERT_NE(window.frame, nullptr);
+  ASSERT_NE(window.client, nullptr);
+  // The system may not draw it (Wine accepts the attribute and ignores it), but the
+  // call on the frame succeeds.
+  EXPECT_EQ(set_dark_title_bar(FramedWindow::handle(window.client)), std::nullopt);
+
+  struct Case {
+    const char* what;
+    unsigned long handle;
+  };
+  for (const Case& c : {Case{"the frame itself, which has no parent", FramedWindow::handle(window.frame)},
+                        Case{"no window at all", 0ul}}) {
+    const std::optional<std::string> reason = set_dark_title_bar(c.handle);
+    ASSERT_TRUE(reason.has_value()) << c.what;
+    EXPECT_NE(reason->find("no frame"), std::string::npos) << c.what << ": " << *reason;
+  }
+}
+
+// What opens is tried by the smoke test, through the settings window: a program the
+// shell starts here would hold this test's output open after its end.
+TEST(ShellOpen, WhatCannotBeOpenedGivesTheSystemsReason) {
+  test::TempFolder dir("tv_shell_open");
+  struct Case {
+    const char* what;
+    std::string target;
+  };
+  for (const Case& c : {Case{"a missing file", file::u8(dir.path() / "不在.txt")},
+                        Case{"a missing folder", file::u8(dir.path() / "不在" / "卷")},
+                        Case{"text that is not UTF-8", std::string("\xff\xfe")}}) {
+    const StartResult result = shell_open(c.target);
+    EXPECT_FALSE(result.started) << c.what;
+    EXPECT_NE(result.error_code, 0) << c.what;
+    EXPECT_FALSE(result.error_text.empty()) << c.what;
+  }
+}
+
 
 }  // namespace
 }  // namespace tv::platform

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # The smoke test of 卷閣.exe under Wine, driven from outside as a user would, in few
 # Wine processes (each one is slow to start): the first start in a fresh tool folder,
-# a refused second start, the start at login registered from the settings window and
-# started as the Run value starts it, from another working directory.
+# a refused second start, a book started from the list window, the start at login
+# registered from the settings window, the tool folder and config.ini opened by the
+# shell, and the tool started as the Run value starts it, from another working
+# directory.
 #
-# Arguments: the dist folder, and where to keep the main window's screenshot.
+# Arguments: the dist folder, where to keep the main window's screenshot, and the
+# book that records its arguments (record_args.exe).
 # Needs WINEPREFIX, DISPLAY and a running wineserver (scripts/windows/test.sh).
 set -uo pipefail
 dist=$1
 screenshot=$2
+recorder=$3
 deadline=${SMOKE_DEADLINE:-90}  # seconds, for a start on a loaded two-core machine
 
 failures=0
@@ -32,23 +36,41 @@ wait_until() {  # wait_until COMMAND...: true as soon as it holds, false at the 
   done
 }
 window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+window_like() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)" ]; }
 has_window() { [ -n "$(window "$1")" ]; }
 no_window() { [ -z "$(window "$1")" ]; }
 file_has() { grep -qF -- "$2" "$1" 2>/dev/null; }
 exists() { [ -e "$1" ]; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
-click_in() {  # click_in TITLE X Y: a click of the first button inside the window
+on_top_at() {  # on_top_at ID X Y: the pointer is at X Y in the window, and no other
+  # window covers it there; otherwise the window is raised for the next look.
+  local WINDOW=""
+  xdotool mousemove --window "$1" "$2" "$3" 2>/dev/null || return 1
+  eval "$(xdotool getmouselocation --shell 2>/dev/null | grep '^WINDOW=')"
+  [ "$WINDOW" = "$1" ] && return 0
+  xdotool windowraise "$1" 2>/dev/null
+  return 1
+}
+click_in() {  # click_in TITLE X Y: a click at X Y inside the window, once it is on top
+  # there: a window the tool activates may still be coming up over it.
   local id
   id=$(window "$1")
   [ -n "$id" ] || return 1
-  xdotool mousemove --window "$id" "$2" "$3" click 1 2>/dev/null
+  wait_until on_top_at "$id" "$2" "$3" || return 1
+  xdotool click 1 2>/dev/null
+}
+pixel_is() {  # pixel_is TITLE X Y COLOUR: the window shows srgb COLOUR at X Y
+  local id
+  id=$(window "$1")
+  [ -n "$id" ] || return 1
+  import -window "$id" -crop "1x1+$2+$3" txt:- 2>/dev/null | grep -qF "srgb($4)"
 }
 answer_box() {  # answer_box TITLE: a click on the message box's one button, centred
   local id WIDTH HEIGHT
   id=$(window "$1")
   [ -n "$id" ] || return 1
   eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
-  xdotool mousemove --window "$id" $((WIDTH / 2)) $((HEIGHT - 28)) click 1 2>/dev/null
+  click_in "$1" $((WIDTH / 2)) $((HEIGHT - 28))
 }
 exit_code_of() {  # exit_code_of PID: its code once ended within the deadline, else 255
   if wait_until ended "$1"; then
@@ -69,8 +91,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# --- the first start: assets, config.ini, the main window, the tray icon
-(cd "$tool" && exec wine ./卷閣.exe >"$work/first.out" 2>"$work/first.err") &
+# --- the first start: assets, config.ini, the main window, the tray icon. The book
+# started later writes its arguments where RECORD_ARGS_OUT says; Wine's trace of the
+# desktop window manager shows the dark title bar's call, which it accepts and ignores.
+export RECORD_ARGS_OUT
+RECORD_ARGS_OUT=$(winepath -w "$work/args.txt" 2>/dev/null)
+(cd "$tool" && WINEDEBUG=-all,fixme+dwmapi exec wine ./卷閣.exe >"$work/first.out" 2>"$work/first.err") &
 first=$!
 pids+=("$first")
 check "the main window appears" wait_until has_window 卷閣
@@ -78,8 +104,12 @@ check "assets/ is written" exists "$tool/assets/tomevault.ico"
 check "config.ini is written" file_has "$tool/config.ini" "###卷閣專用設定檔###"
 check "the tray icon is added" wait_until file_has "$work/first.out" "[info]背景程式已創建"
 check "no picture failed to load" bash -c "! grep -q 'cannot decode\|cannot identify' '$work/first.out' '$work/first.err'"
-# The window is drawn by now; the screenshot is kept for a person to look at.
-sleep 2
+# Attribute 20 (0x14) on the frame, and no failure reported by the tool.
+check "the dark title bar is asked for" file_has "$work/first.err" "DwmSetWindowAttribute ("
+check "the dark title bar's attribute is 20" bash -c "grep -a 'DwmSetWindowAttribute (' '$work/first.err' | grep -q ', 14, '"
+check "the dark title bar reports no failure" bash -c "! grep -q '設定黑色標題欄失敗' '$work/first.out'"
+# The screenshot, for a person to look at, once the tool bar is drawn in its colour.
+check "the tool bar is drawn" wait_until pixel_is 卷閣 600 775 255,182,10
 mkdir -p "$(dirname "$screenshot")"
 import -window root "$screenshot" 2>/dev/null
 check "a screenshot of the main window is kept" exists "$screenshot"
@@ -95,31 +125,55 @@ code=$?
 check "the second start exits with 0 once its box is answered (was $code)" test "$code" -eq 0
 check "the first instance keeps running" kill -0 "$first"
 
-# --- the start at login: the settings window's start-up button writes the Run value
-opened=no
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-  # The settings button: the first of the bar under the canvas's 750 pixels.
-  click_in 卷閣 45 775
-  if deadline=3 wait_until has_window 設定; then opened=yes; break; fi
-done
-check "the settings window opens from the tool bar" test "$opened" = yes
-# "將排程加入 系統啟動項", the first button of the window's right column; clicked
-# again while no box comes, as the first click may come before the window is ready.
-answered=no
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-  click_in 設定 447 55
-  if deadline=3 wait_until has_window 資訊; then answered=yes; break; fi
-done
-check "the start-up button answers with its box" test "$answered" = yes
+# --- a book from the list window: a whole command line whose program path holds
+# blanks, unquoted, as the book lines carry it (they cannot carry quotes)
+books="$tool/書 架"
+mkdir -p "$books"
+cp "$recorder" "$books/record_args.exe"
+windows_tool=$(winepath -w "$tool" 2>/dev/null)
+printf '\nAdd>{記錄者}~{%s\\書 架\\record_args.exe 第一 two 3}' "$windows_tool" >>"$tool/config.ini"
+# The OpenBook button, the first of the main window's row; the list reloads config.ini.
+click_in 卷閣 90 80
+check "the list window opens" wait_until has_window OpenBook
+# The one row, then the open button under the list.
+click_in OpenBook 30 14
+click_in OpenBook 357 497
+check "the book is started with its command line" wait_until file_has "$work/first.out" "[OpenBook]Exec info : $windows_tool\書 架\record_args.exe 第一 two 3"
+check "the book writes its arguments" wait_until exists "$work/args.txt"
+printf '3\n[第一]\n[two]\n[3]\n' >"$work/args.expected"
+check "the book receives its arguments one by one" cmp -s "$work/args.txt" "$work/args.expected"
+
+# --- the start at login: the settings window's start-up button writes the Run value.
+# Each control is clicked once: a window appears once, built, and takes the click.
+# The settings button: the first of the bar under the canvas's 750 pixels.
+click_in 卷閣 45 775
+check "the settings window opens from the tool bar" wait_until has_window 設定
+# "將排程加入 系統啟動項", the first button of the window's right column.
+click_in 設定 447 55
+check "the start-up button answers with its box" wait_until has_window 資訊
 answer_box 資訊
+check "the start-up box closes when answered" wait_until no_window 資訊
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 # Exported as the registry holds it (UTF-16), as the console would lose the CJK.
 wine reg export "$run_key" "$(winepath -w "$work/run.reg")" /y >/dev/null 2>&1
 iconv -f UTF-16LE -t UTF-8 "$work/run.reg" 2>/dev/null | tr -d '\r' >"$work/run.txt"
-windows_tool=$(winepath -w "$tool" 2>/dev/null)
 # A .reg file doubles backslashes and escapes quotes.
 expected=$(printf '"Tomevault"="\\"%s\\\\卷閣.exe\\" --background"' "${windows_tool//\\/\\\\}")
 check "the Run value reads back as the tool's command line" file_has "$work/run.txt" "$expected"
+
+# --- the shell opens the tool folder (Wine's explorer, titled with the folder's name)
+# and config.ini (in the editor of its kind)
+click_in 設定 447 165
+check "the tool folder opens in the shell" wait_until has_window "$(basename "$tool")"
+click_in 設定 60 110
+check "config.ini opens in the shell's editor" wait_until window_like '^config\.ini - '
+# The programs the shell started for them, found by their windows, end here.
+for id in $(window "$(basename "$tool")") \
+          $(xdotool search --onlyvisible --name '^config\.ini - ' 2>/dev/null | head -n1); do
+  owner=$(xdotool getwindowpid "$id" 2>/dev/null) && kill "$owner" 2>/dev/null
+done
+check "no error box came on the way" no_window 錯誤
+check "the first instance is still running" kill -0 "$first"
 kill "$first" 2>/dev/null
 wait "$first" 2>/dev/null
 
@@ -136,7 +190,7 @@ check "the login start keeps its window hidden" no_window 卷閣
 kill "$login" 2>/dev/null
 wait "$login" 2>/dev/null
 
-for f in first.out first.err second.err run.txt login.out login.err; do
+for f in first.out first.err second.err args.txt run.txt login.out login.err; do
   if [ $failures -gt 0 ]; then echo "--- $f"; cat "$work/$f" 2>/dev/null | tail -n 20; fi
 done
 echo "smoke: $passes passed, $failures failed"

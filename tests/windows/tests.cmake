@@ -35,6 +35,11 @@ foreach(dir IN LISTS UNIT_DIRS)
   endif()
 endforeach()
 
+# The resampler needs no imaging component: its unit tests take its source.
+if(TARGET unit_imaging)
+  target_sources(unit_imaging PRIVATE ${CMAKE_SOURCE_DIR}/src/imaging/resample.cpp)
+endif()
+
 # A book that records the arguments it was started with.
 add_executable(record_args ${CMAKE_SOURCE_DIR}/tests/support/record_args.cpp)
 target_link_options(record_args PRIVATE -municode)
@@ -55,5 +60,5 @@ add_dependencies(unit_tests windows_platform_tests record_args)
 # 卷閣.exe from the dist folder, in a tool folder of its own.
 add_test(NAME Windows.smoke
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/smoke.sh ${CMAKE_BINARY_DIR}/dist
-          ${CMAKE_BINARY_DIR}/screenshots/main_window.png)
+          ${CMAKE_BINARY_DIR}/screenshots/main_window.png $<TARGET_FILE:record_args>)
 set_tests_properties(Windows.smoke PROPERTIES LABELS e2e TIMEOUT 900)

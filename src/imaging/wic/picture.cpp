@@ -15,6 +15,7 @@ namespace tv::imaging {
 
 struct Picture::Impl {
   Rgba pixels;  // never changed after decoding
+  bool whole = true;
 };
 
 namespace {
@@ -125,6 +126,7 @@ Rgba decode(const std::string& bytes, const std::string& shown_path) {
 
 int Picture::width() const { return impl_->pixels.width; }
 int Picture::height() const { return impl_->pixels.height; }
+bool Picture::whole() const { return impl_->whole; }
 
 Rgba Picture::pixels() const { return impl_->pixels; }
 
@@ -132,7 +134,9 @@ Rgba Picture::resampled(int width, int height, Filter filter) const {
   return resample(impl_->pixels, width, height, filter);
 }
 
-Picture open_picture(const std::string& path) {
+Picture open_picture(const std::string& path) { return open_picture(path, DrawSize{}); }
+
+Picture open_picture(const std::string& path, DrawSize largest) {
   const std::filesystem::path file = file::from_u8(path);
   std::error_code ec;
   if (!std::filesystem::exists(file, ec))
@@ -146,7 +150,18 @@ Picture open_picture(const std::string& path) {
   }
   if (!detect_picture_format(std::string_view(bytes).substr(0, 8192)))
     throw PictureError("cannot identify image file '" + path + "'");
-  return Picture(std::make_shared<const Picture::Impl>(Picture::Impl{decode(bytes, path)}));
+  Picture::Impl impl{decode(bytes, path)};
+  // The component decodes at full size; what is kept is reduced as on the other
+  // builds, so a photograph far larger than the screen costs its decode only once.
+  if (largest.bounded() && !fits_twice(impl.pixels.width, impl.pixels.height, largest)) {
+    const DrawSize kept = covering_size(impl.pixels.width, impl.pixels.height, largest);
+    impl.pixels = resample(impl.pixels, kept.width, kept.height, Filter::lanczos);
+    impl.whole = false;
+  }
+  return Picture(std::make_shared<const Picture::Impl>(std::move(impl)));
 }
+
+// The imaging component keeps no files of its own.
+void remove_picture_library_files() {}
 
 }  // namespace tv::imaging

@@ -57,7 +57,7 @@ TEST_F(TexturesTest, NamesOnlyTheFirstMissingPathInFieldOrder) {
   fs::remove(root / "assets" / "about.ico");
   EXPECT_EQ(missing_message(), "資源 " + (root / "assets" / "about.ico").string() + " 遺失");
   fs::remove(root / "assets" / "half_life.ico");
-  EXPECT_EQ(missing_message(), "資源 " + (root / "assets/half_life.ico").string() + " 遺失");
+  EXPECT_EQ(missing_message(), "資源 " + (root / "assets" / "half_life.ico").string() + " 遺失");
 }
 
 TEST_F(TexturesTest, AFolderAtAnAssetPathPasses) {
