@@ -3,8 +3,11 @@
 #include "imaging/resample.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +17,8 @@ namespace {
 Rgba filled(int width, int height, unsigned char r, unsigned char g, unsigned char b,
             unsigned char a = 255) {
   Rgba picture{width, height, {}};
-  for (int i = 0; i < width * height; ++i) picture.data.insert(picture.data.end(), {r, g, b, a});
+  for (int i = 0; i < width * height; ++i)
+    picture.data.insert(picture.data.end(), {r, g, b, a});
   return picture;
 }
 
@@ -70,8 +74,8 @@ const Scale kScales[] = {
 
 TEST(Resample, GivesExactlyTheSizeAskedAndRefusesWhatHasNoSize) {
   for (const Scale& s : kScales) {
-    const Rgba out = resample(filled(s.from_width, s.from_height, 1, 2, 3), s.to_width,
-                              s.to_height, s.filter);
+    const Rgba out =
+        resample(filled(s.from_width, s.from_height, 1, 2, 3), s.to_width, s.to_height, s.filter);
     EXPECT_EQ(out.width, s.to_width) << s.what;
     EXPECT_EQ(out.height, s.to_height) << s.what;
     EXPECT_EQ(out.data.size(), std::size_t(s.to_width) * s.to_height * 4) << s.what;
@@ -94,13 +98,12 @@ TEST(Resample, TheSameSizeIsTheSamePicture) {
 // its last pixel, and a transparent one stays transparent.
 TEST(Resample, AFlatPictureStaysFlatUpToItsEdges) {
   for (const Scale& s : kScales) {
-    const Rgba out = resample(filled(s.from_width, s.from_height, 200, 100, 50, 180),
-                              s.to_width, s.to_height, s.filter);
+    const Rgba out = resample(filled(s.from_width, s.from_height, 200, 100, 50, 180), s.to_width,
+                              s.to_height, s.filter);
     EXPECT_LE(largest_difference(out, filled(s.to_width, s.to_height, 200, 100, 50, 180)), 1)
         << s.what;
-    const Rgba clear =
-        resample(filled(s.from_width, s.from_height, 255, 255, 255, 0), s.to_width, s.to_height,
-                 s.filter);
+    const Rgba clear = resample(filled(s.from_width, s.from_height, 255, 255, 255, 0), s.to_width,
+                                s.to_height, s.filter);
     EXPECT_EQ(clear.data, filled(s.to_width, s.to_height, 0, 0, 0, 0).data) << s.what;
   }
 }
@@ -183,19 +186,21 @@ TEST(Resample, TheKernelsHaveTheirKnownValues) {
     double x, value;
   };
   const Case cases[] = {
-      {"lanczos3", lanczos3, 0.0, 1.0},       {"lanczos3", lanczos3, 1.0, 0.0},
-      {"lanczos3", lanczos3, -2.0, 0.0},      {"lanczos3", lanczos3, 3.0, 0.0},
-      {"lanczos3", lanczos3, 4.5, 0.0},       {"lanczos3", lanczos3, 0.5, 0.6079271},
-      {"lanczos3", lanczos3, 2.5, 0.0243171}, {"catmull_rom", catmull_rom, 0.0, 1.0},
-      {"catmull_rom", catmull_rom, 1.0, 0.0}, {"catmull_rom", catmull_rom, -2.0, 0.0},
+      {"lanczos3", lanczos3, 0.0, 1.0},          {"lanczos3", lanczos3, 1.0, 0.0},
+      {"lanczos3", lanczos3, -2.0, 0.0},         {"lanczos3", lanczos3, 3.0, 0.0},
+      {"lanczos3", lanczos3, 4.5, 0.0},          {"lanczos3", lanczos3, 0.5, 0.6079271},
+      {"lanczos3", lanczos3, 2.5, 0.0243171},    {"catmull_rom", catmull_rom, 0.0, 1.0},
+      {"catmull_rom", catmull_rom, 1.0, 0.0},    {"catmull_rom", catmull_rom, -2.0, 0.0},
       {"catmull_rom", catmull_rom, 0.5, 0.5625}, {"catmull_rom", catmull_rom, 1.5, -0.0625},
       {"catmull_rom", catmull_rom, 2.5, 0.0},
   };
-  for (const Case& c : cases) EXPECT_NEAR(c.kernel(c.x), c.value, 1e-6) << c.what << "(" << c.x << ")";
+  for (const Case& c : cases)
+    EXPECT_NEAR(c.kernel(c.x), c.value, 1e-6) << c.what << "(" << c.x << ")";
   // Catmull-Rom weighs a flat row to exactly its level wherever it samples.
   for (double offset : {0.0, 0.25, 0.5, 0.9}) {
     double sum = 0;
-    for (int k = -2; k <= 2; ++k) sum += catmull_rom(offset + k);
+    for (int k = -2; k <= 2; ++k)
+      sum += catmull_rom(offset + k);
     EXPECT_NEAR(sum, 1.0, 1e-12) << offset;
   }
 }
@@ -219,6 +224,92 @@ TEST(Resample, ThePictureKeptForDrawingCoversTheDrawingAndNoMore) {
     const DrawSize kept = covering_size(c.width, c.height, c.largest);
     EXPECT_EQ(kept.width, c.kept.width) << c.width << "x" << c.height;
     EXPECT_EQ(kept.height, c.kept.height) << c.width << "x" << c.height;
+  }
+}
+
+}  // namespace
+}  // namespace tv::imaging
+
+namespace tv::imaging {
+namespace {
+
+// The filter written out whole, in doubles, each output pixel from every source pixel
+// the kernel reaches: what the resampler's rows, kept only while needed, must add up to.
+Rgba filtered_directly(const Rgba& source, int width, int height, Filter filter) {
+  double (*kernel)(double) = filter == Filter::lanczos ? lanczos3 : catmull_rom;
+  const double reach = filter == Filter::lanczos ? 3.0 : 2.0;
+  struct Weights {
+    std::vector<std::pair<int, double>> taps;  // source index, weight
+  };
+  auto weights = [&](int from, int to) {
+    const double scale = double(to) / from, blur = std::max(1.0, 1.0 / scale);
+    std::vector<Weights> all(to);
+    for (int i = 0; i < to; ++i) {
+      const double centre = (i + 0.5) / scale;
+      const int start = std::max(0, int(std::floor(centre - reach * blur + 0.5)));
+      const int stop = std::min(from, int(std::floor(centre + reach * blur + 0.5)));
+      double sum = 0;
+      for (int j = start; j < stop; ++j) {
+        const double w = kernel((j + 0.5 - centre) / blur);
+        all[i].taps.push_back({j, w});
+        sum += w;
+      }
+      for (auto& tap : all[i].taps)
+        tap.second /= sum;
+    }
+    return all;
+  };
+  const auto across = weights(source.width, width), down = weights(source.height, height);
+  Rgba out{width, height, std::vector<unsigned char>(std::size_t(width) * height * 4)};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      double sum[4] = {0, 0, 0, 0};
+      for (auto [sy, wy] : down[y].taps)
+        for (auto [sx, wx] : across[x].taps) {
+          const unsigned char* p = at(source, sx, sy);
+          const double alpha = p[3] / 255.0;
+          for (int c = 0; c < 3; ++c)
+            sum[c] += wy * wx * p[c] / 255.0 * alpha;
+          sum[3] += wy * wx * alpha;
+        }
+      const double alpha = std::clamp(sum[3], 0.0, 1.0);
+      unsigned char* o = &out.data[(std::size_t(y) * width + x) * 4];
+      for (int c = 0; c < 3; ++c)
+        o[c] = alpha > 0 ? static_cast<unsigned char>(
+                               std::lround(std::clamp(sum[c] / alpha, 0.0, 1.0) * 255))
+                         : 0;
+      o[3] = static_cast<unsigned char>(std::lround(alpha * 255));
+    }
+  return out;
+}
+
+TEST(Resample, AddsUpAsTheFilterWrittenOutWhole) {
+  // Many source rows to each output row, many output rows to each source row, a
+  // single row, and pictures wider than tall and taller than wide.
+  const Scale scales[] = {
+      {"many rows down", 9, 240, 7, 5, Filter::lanczos},
+      {"many rows up", 6, 4, 5, 61, Filter::lanczos},
+      {"one row to many", 13, 1, 8, 9, Filter::bicubic},
+      {"many to one row", 8, 37, 13, 1, Filter::lanczos},
+      {"wide down", 301, 17, 40, 11, Filter::bicubic},
+      {"tall, up across and down along", 5, 150, 23, 19, Filter::lanczos},
+  };
+  for (const Scale& s : scales) {
+    SCOPED_TRACE(s.what);
+    // Every channel varies, and some pixels are see-through or half so.
+    Rgba source = filled(s.from_width, s.from_height, 0, 0, 0);
+    for (int y = 0; y < s.from_height; ++y)
+      for (int x = 0; x < s.from_width; ++x) {
+        unsigned char* p = at(source, x, y);
+        p[0] = static_cast<unsigned char>((x * 37 + y * 11) % 256);
+        p[1] = static_cast<unsigned char>((x * 5 + y * 53) % 256);
+        p[2] = static_cast<unsigned char>((x * y) % 256);
+        p[3] = (x + y) % 7 == 0 ? 0 : (x + y) % 3 == 0 ? 128 : 255;
+      }
+    const Rgba ours = resample(source, s.to_width, s.to_height, s.filter);
+    const Rgba whole = filtered_directly(source, s.to_width, s.to_height, s.filter);
+    // Floats against doubles: a rounding step apart at most.
+    EXPECT_LE(largest_difference(ours, whole), 1);
   }
 }
 
