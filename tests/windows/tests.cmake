@@ -35,10 +35,15 @@ foreach(dir IN LISTS UNIT_DIRS)
   endif()
 endforeach()
 
-# The resampler needs no imaging component: its unit tests take its source.
-if(TARGET unit_imaging)
-  target_sources(unit_imaging PRIVATE ${CMAKE_SOURCE_DIR}/src/imaging/resample.cpp)
-endif()
+# The resampler, which only this build draws with; its test needs no display, so it
+# runs here on its own, beside the resampler's source.
+add_executable(resample_tests ${CMAKE_SOURCE_DIR}/tests/gui/resample_test.cpp
+                              ${CMAKE_SOURCE_DIR}/src/imaging/resample.cpp)
+target_include_directories(resample_tests PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(resample_tests PRIVATE GTest::gtest_main)
+add_test(NAME Windows.resample COMMAND resample_tests --gtest_brief=1)
+set_tests_properties(Windows.resample PROPERTIES LABELS unit TIMEOUT 600)
+add_dependencies(unit_tests resample_tests)
 
 # A book that records the arguments it was started with.
 add_executable(record_args ${CMAKE_SOURCE_DIR}/tests/support/record_args.cpp)

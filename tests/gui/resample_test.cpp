@@ -1,5 +1,5 @@
-// Our resampler: the sizes it gives, its edges, known patterns through it, and what
-// tells Lanczos from bicubic.
+// Our resampler, which needs no display: the sizes it gives, its edges, known patterns
+// through it, and what tells Lanczos from bicubic.
 #include "imaging/resample.h"
 
 #include <algorithm>
