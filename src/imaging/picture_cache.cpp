@@ -1,4 +1,5 @@
-// The cache of recently decoded pictures, for the Windows build.
+// The cache of recently decoded pictures. Both builds keep it alike: they differ only
+// in how a picture is decoded.
 #include <list>
 #include <mutex>
 
