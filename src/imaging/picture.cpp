@@ -6,9 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "base/file_io.h"
-#include "imaging/formats.h"
 #include "imaging/magick_support.h"
+#include "imaging/picture_file.h"
 #include "imaging/resample.h"
 
 namespace tv::imaging {
@@ -177,22 +176,9 @@ Picture open_picture(const std::string& path) { return open_picture(path, DrawSi
 
 Picture open_picture(const std::string& path, DrawSize largest) {
   detail::ensure_magick();
-  const std::filesystem::path file = file::from_u8(path);
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec))
-    throw PictureFileMissing("No such file or directory: '" + path + "'");
-  if (std::filesystem::is_directory(file, ec)) throw PictureError("is a directory: '" + path + "'");
-  std::string bytes;
-  try {
-    bytes = file::read_all(file);
-  } catch (const std::exception& e) {
-    throw PictureError(std::string("cannot read picture file: ") + e.what());
-  }
-  const std::optional<std::string> coder =
-      detect_picture_format(std::string_view(bytes).substr(0, 8192));
-  if (!coder) throw PictureError("cannot identify image file '" + path + "'");
+  const PictureFile picture = read_picture_file(path);
   bool whole = true;
-  const ImageList image(decode(bytes, *coder, path, largest, whole));
+  const ImageList image(decode(picture.bytes, picture.format, path, largest, whole));
   return Picture(
       std::make_shared<const Picture::Impl>(Picture::Impl{export_rgba(image.get()), whole}));
 }

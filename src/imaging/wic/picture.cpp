@@ -7,8 +7,7 @@
 
 #include <cstdio>
 
-#include "base/file_io.h"
-#include "imaging/formats.h"
+#include "imaging/picture_file.h"
 #include "imaging/resample.h"
 
 namespace tv::imaging {
@@ -72,8 +71,8 @@ Rgba decode(const std::string& bytes, const std::string& shown_path) {
   // From memory: the component never opens the path itself.
   Com<IWICStream> stream;
   check(factory->CreateStream(stream.put()), "CreateStream", shown_path);
-  check(stream->InitializeFromMemory(
-            reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())), static_cast<DWORD>(bytes.size())),
+  check(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                                     static_cast<DWORD>(bytes.size())),
         "InitializeFromMemory", shown_path);
   Com<IWICBitmapDecoder> decoder;
   check(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
@@ -81,7 +80,8 @@ Rgba decode(const std::string& bytes, const std::string& shown_path) {
         "CreateDecoderFromStream", shown_path);
   UINT frames = 0;
   check(decoder->GetFrameCount(&frames), "GetFrameCount", shown_path);
-  if (frames == 0) throw PictureError("cannot decode picture '" + shown_path + "': no picture in file");
+  if (frames == 0)
+    throw PictureError("cannot decode picture '" + shown_path + "': no picture in file");
 
   // An icon carries several sizes: the largest is taken. Other formats give their
   // first frame.
@@ -137,20 +137,7 @@ Rgba Picture::resampled(int width, int height, Filter filter) const {
 Picture open_picture(const std::string& path) { return open_picture(path, DrawSize{}); }
 
 Picture open_picture(const std::string& path, DrawSize largest) {
-  const std::filesystem::path file = file::from_u8(path);
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec))
-    throw PictureFileMissing("No such file or directory: '" + path + "'");
-  if (std::filesystem::is_directory(file, ec)) throw PictureError("is a directory: '" + path + "'");
-  std::string bytes;
-  try {
-    bytes = file::read_all(file);
-  } catch (const std::exception& e) {
-    throw PictureError(std::string("cannot read picture file: ") + e.what());
-  }
-  if (!detect_picture_format(std::string_view(bytes).substr(0, 8192)))
-    throw PictureError("cannot identify image file '" + path + "'");
-  Picture::Impl impl{decode(bytes, path)};
+  Picture::Impl impl{decode(read_picture_file(path).bytes, path)};
   // The component decodes at full size; what is kept is reduced as on the other
   // builds, so a photograph far larger than the screen costs its decode only once.
   if (largest.bounded() && !fits_twice(impl.pixels.width, impl.pixels.height, largest)) {
