@@ -38,17 +38,19 @@ void prepare_start_pictures(const std::filesystem::path& root_dir,
   } catch (const std::exception&) {
     return;
   }
-  std::vector<imaging::CachedPictureRequest> cached{{textures->tomevault, {}}};
+  std::vector<imaging::CachedPictureRequest> cached{{textures->tomevault, {}, std::nullopt}};
   if (const auto wallpaper = configured_wallpaper(config)) {
     // Kept for the screen, as the main window will ask: the screen is asked on the
     // picture thread, not here, so the start does not wait for it.
-    cached.push_back({*wallpaper, [] {
+    // Drawn at once at the size the main window first shows it.
+    const imaging::DrawSize drawn = MainWindow::wallpaper_size();
+    cached.push_back({*wallpaper,
+                      [drawn] {
                         const auto screen = platform::screen_size();
-                        const imaging::DrawSize drawn = MainWindow::wallpaper_size();
-                        if (!screen) return drawn;
-                        return imaging::DrawSize{std::max(drawn.width, screen->width),
-                                                 std::max(drawn.height, screen->height)};
-                      }});
+                        return screen ? imaging::kept_draw_size(drawn, {screen->width, screen->height})
+                                      : drawn;
+                      },
+                      imaging::PictureRequest{*wallpaper, drawn.width, drawn.height}});
   }
   imaging::prepare_pictures(std::move(cached), MainWindow::button_pictures(*textures));
 }

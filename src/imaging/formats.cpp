@@ -4,7 +4,9 @@
 #include <map>
 #include <mutex>
 
+#include "imaging/jpeg_decode.h"
 #include "imaging/magick_support.h"
+#include "imaging/png_decode.h"
 
 namespace tv::imaging {
 namespace {
@@ -25,11 +27,19 @@ constexpr FormatExtension kAllowlist[] = {
     {".pbm", "PBM"},  {".pnm", "PNM"},   {".pcx", "PCX"},   {".psd", "PSD"},  {".jp2", "JP2"},
 };
 
+// PNG and JPEG have decoders of their own, and an icon's directory is read by our own
+// code: detecting and reading them starts nothing of the image library. (An icon that
+// holds bitmaps is still decoded by it.)
+bool decoded_without_library(const std::string& coder) {
+  return coder == "PNG" || coder == "JPEG" || coder == "ICO" || coder == "CUR";
+}
+
 // Whether this build reads the coder and its policy allows that. Asked one coder at a
 // time, as pictures need them: listing every coder would load each of the library's
 // coder modules and the libraries behind them, which at start costs more than all
 // the tool's own pictures.
 bool readable_coder(const std::string& coder) {
+  if (decoded_without_library(coder)) return true;
   static std::mutex mutex;
   static std::map<std::string, bool> known;
   std::lock_guard<std::mutex> lock(mutex);
@@ -81,9 +91,11 @@ bool is_readable_extension(std::string_view extension) {
 }
 
 std::optional<std::string> detect_picture_format(std::string_view first_bytes) {
-  detail::ensure_magick();
   std::optional<std::string> coder = icon_signature(first_bytes);
+  if (!coder && has_png_signature(first_bytes)) coder = "PNG";
+  if (!coder && has_jpeg_signature(first_bytes)) coder = "JPEG";
   if (!coder) {
+    detail::ensure_magick();
     detail::ExceptionScope exception;
     const MagickCore::MagicInfo* magic =
         MagickCore::GetMagicInfo(reinterpret_cast<const unsigned char*>(first_bytes.data()),

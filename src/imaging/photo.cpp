@@ -51,16 +51,14 @@ void delete_photo(tk::Interp& interp, const std::string& photo) {
 }
 
 DrawSize largest_draw_size(tk::Interp& interp, int width, int height) {
-  DrawSize largest{width, height};
   try {
-    largest.width =
-        std::max(width, static_cast<int>(interp.call({"winfo", "screenwidth", "."}).to_int()));
-    largest.height =
-        std::max(height, static_cast<int>(interp.call({"winfo", "screenheight", "."}).to_int()));
+    const DrawSize screen{static_cast<int>(interp.call({"winfo", "screenwidth", "."}).to_int()),
+                          static_cast<int>(interp.call({"winfo", "screenheight", "."}).to_int())};
+    return kept_draw_size({width, height}, screen);
   } catch (const tk::TclError&) {
     // no root window any more: the size asked for is all there is to go by
+    return {width, height};
   }
-  return largest;
 }
 
 std::string resize_picture(tk::Interp& interp, const std::string& path, int width, int height,
@@ -68,6 +66,8 @@ std::string resize_picture(tk::Interp& interp, const std::string& path, int widt
   // Kept for the screen, so that a window that grows later is drawn from the same
   // decoded copy, in full quality.
   wait_for_prepared_picture(path);
+  if (auto prepared = take_prepared_picture({path, width, height, filter}))
+    return create_photo(interp, *prepared);
   const Picture picture = open_picture_cached(path, largest_draw_size(interp, width, height));
   return create_photo(interp, picture.resampled(width, height, filter));
 }

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 
+#include "imaging/icon_entries.h"
+#include "imaging/jpeg_decode.h"
 #include "imaging/magick_support.h"
 #include "imaging/picture_file.h"
+#include "imaging/png_decode.h"
 #include "imaging/resample.h"
 
 namespace tv::imaging {
@@ -71,24 +75,26 @@ DrawSize jpeg_size(std::string_view bytes) {
   return {};
 }
 
-// A bound at least `largest` in both directions and at most twice it: what a picture
-// kept for drawing at `largest` may measure, and what it is reduced to cover.
-bool fits_twice(const MagickCore::Image* image, DrawSize largest) {
-  return image->columns <= 2ull * largest.width && image->rows <= 2ull * largest.height;
-}
+struct Decoded {
+  Rgba pixels;
+  bool whole = true;  // at the file's own size
+};
 
-// The smallest size of the same shape that covers `largest` (never larger than the
-// picture), held within twice `largest` for a picture of a very different shape.
-std::pair<std::size_t, std::size_t> covering_size(const MagickCore::Image* image,
-                                                  DrawSize largest) {
-  const double w = static_cast<double>(image->columns), h = static_cast<double>(image->rows);
-  const double scale = std::min(1.0, std::max(largest.width / w, largest.height / h));
-  auto side = [&](double length, int bound) {
-    // Rounded, but never below the bound it has to cover.
-    const double scaled = std::max(std::round(length * scale), std::min(length, double(bound)));
-    return static_cast<std::size_t>(std::max(1.0, std::min(scaled, 2.0 * bound)));
-  };
-  return {side(w, largest.width), side(h, largest.height)};
+// The formats of the tool's own pictures and of most wallpapers, read by their own
+// libraries; no value for what only the image library reads.
+std::optional<Decoded> decode_directly(const PictureFile& file, DrawSize largest,
+                                       const std::string& shown_path) {
+  if (file.format == "PNG") return Decoded{decode_png(file.bytes, shown_path), true};
+  if (file.format == "JPEG") {
+    std::optional<DecodedJpeg> jpeg = decode_jpeg(file.bytes, largest, shown_path);
+    if (!jpeg) return std::nullopt;
+    return Decoded{std::move(jpeg->pixels), jpeg->whole};
+  }
+  if (file.format == "ICO" || file.format == "CUR") {
+    if (const auto entry = largest_png_icon_entry(file.bytes))
+      return Decoded{decode_png(*entry, shown_path), true};
+  }
+  return std::nullopt;
 }
 
 MagickCore::Image* decode(const std::string& bytes, const std::string& coder,
@@ -135,16 +141,6 @@ MagickCore::Image* decode(const std::string& bytes, const std::string& coder,
   if (frame->colorspace == MagickCore::CMYKColorspace)
     MagickCore::TransformImageColorspace(frame, MagickCore::sRGBColorspace);
   whole = frame->columns == frame->magick_columns && frame->rows == frame->magick_rows;
-  if (largest.bounded() && !fits_twice(frame, largest)) {
-    ImageList decoded(frame);
-    const auto [width, height] = covering_size(frame, largest);
-    detail::ExceptionScope resize_exception;
-    frame = MagickCore::ResizeImage(decoded.get(), width, height, MagickCore::LanczosFilter, 1.0,
-                                    resize_exception.get());
-    if (!frame)
-      throw PictureError("cannot decode picture '" + shown_path + "': " + resize_exception.text());
-    whole = false;
-  }
   return frame;
 }
 
@@ -175,12 +171,22 @@ Rgba Picture::resampled(int width, int height, Filter filter) const {
 Picture open_picture(const std::string& path) { return open_picture(path, DrawSize{}); }
 
 Picture open_picture(const std::string& path, DrawSize largest) {
-  detail::ensure_magick();
-  const PictureFile picture = read_picture_file(path);
-  bool whole = true;
-  const ImageList image(decode(picture.bytes, picture.format, path, largest, whole));
-  return Picture(
-      std::make_shared<const Picture::Impl>(Picture::Impl{export_rgba(image.get()), whole}));
+  const PictureFile file = read_picture_file(path);
+  std::optional<Decoded> decoded = decode_directly(file, largest, path);
+  if (!decoded) {
+    detail::ensure_magick();
+    decoded.emplace();
+    const ImageList image(decode(file.bytes, file.format, path, largest, decoded->whole));
+    decoded->pixels = export_rgba(image.get());
+  }
+  Rgba& pixels = decoded->pixels;
+  if (largest.bounded() && !fits_twice(pixels.width, pixels.height, largest)) {
+    const DrawSize kept = covering_size(pixels.width, pixels.height, largest);
+    pixels = resample(pixels, kept.width, kept.height, Filter::lanczos);
+    decoded->whole = false;
+  }
+  return Picture(std::make_shared<const Picture::Impl>(
+      Picture::Impl{std::move(pixels), decoded->whole}));
 }
 
 void remove_picture_library_files() {

@@ -36,6 +36,13 @@ struct DrawSize {
   bool bounded() const { return width > 0 && height > 0; }
 };
 
+// What a picture drawn at `drawn` is kept for: the larger of it and the screen in each
+// direction, so that a window that grows later is drawn from the same decoded copy.
+inline DrawSize kept_draw_size(DrawSize drawn, DrawSize screen) {
+  return {drawn.width > screen.width ? drawn.width : screen.width,
+          drawn.height > screen.height ? drawn.height : screen.height};
+}
+
 // 8-bit RGBA pixels, rows top to bottom, no padding between rows.
 struct Rgba {
   int width = 0;

@@ -14,6 +14,8 @@ namespace {
 struct Cached {
   CachedPictureRequest request;
   bool done = false;
+  bool drawn_taken = false;
+  std::optional<Rgba> drawn;  // the first draw's pixels; no value once done: it failed
 };
 
 struct Resampled {
@@ -44,12 +46,15 @@ std::shared_ptr<Batch> current_batch() {
 // Errors are dropped here: whoever shows the picture opens it again and reports them.
 void prepare_cached(Batch& batch) {
   for (Cached& c : batch.cached) {
+    std::optional<Rgba> drawn;
     try {
       const DrawSize largest = c.request.largest ? c.request.largest() : DrawSize{};
-      open_picture_cached(c.request.path, largest);
+      const Picture picture = open_picture_cached(c.request.path, largest);
+      if (const auto& q = c.request.first_draw) drawn = picture.resampled(q->width, q->height, q->filter);
     } catch (const std::exception&) {
     }
     std::lock_guard<std::mutex> lock(batch.mutex);
+    c.drawn = std::move(drawn);
     c.done = true;
     batch.changed.notify_all();
   }
@@ -83,7 +88,7 @@ void prepare_pictures(std::vector<CachedPictureRequest> cached,
                       std::vector<PictureRequest> resampled) {
   auto batch = std::make_shared<Batch>();
   for (CachedPictureRequest& c : cached)
-    batch->cached.push_back(Cached{std::move(c), false});
+    batch->cached.push_back(Cached{std::move(c), false, false, std::nullopt});
   for (PictureRequest& r : resampled)
     batch->resampled.push_back(Resampled{std::move(r), false, false, std::nullopt});
   {
@@ -113,6 +118,16 @@ std::optional<Rgba> take_prepared_picture(const PictureRequest& request) {
   const std::shared_ptr<Batch> batch = current_batch();
   if (!batch) return std::nullopt;
   std::unique_lock<std::mutex> lock(batch->mutex);
+  auto first_draw = std::find_if(batch->cached.begin(), batch->cached.end(), [&](const Cached& c) {
+    return !c.drawn_taken && c.request.first_draw == request;
+  });
+  if (first_draw != batch->cached.end()) {
+    batch->changed.wait(lock, [&] { return first_draw->done; });
+    first_draw->drawn_taken = true;
+    std::optional<Rgba> pixels = std::move(first_draw->drawn);
+    first_draw->drawn.reset();
+    return pixels;
+  }
   auto found = std::find_if(batch->resampled.begin(), batch->resampled.end(),
                             [&](const Resampled& r) { return !r.taken && r.request == request; });
   if (found == batch->resampled.end()) return std::nullopt;

@@ -13,13 +13,6 @@
 
 namespace tv::imaging {
 
-// Opened with open_picture_cached for drawing at `largest()` at most, which is asked
-// on the background thread (no bound when it is not given).
-struct CachedPictureRequest {
-  std::string path;  // UTF-8
-  std::function<DrawSize()> largest;
-};
-
 struct PictureRequest {
   std::string path;  // UTF-8
   int width = 0;
@@ -30,6 +23,16 @@ struct PictureRequest {
     return path == other.path && width == other.width && height == other.height &&
            filter == other.filter;
   }
+};
+
+// Opened with open_picture_cached for drawing at `largest()` at most, which is asked
+// on the background thread (no bound when it is not given). With a `first_draw` (of
+// the same path), it is also resampled at once for the first window that shows it,
+// which takes that with take_prepared_picture.
+struct CachedPictureRequest {
+  std::string path;  // UTF-8
+  std::function<DrawSize()> largest;
+  std::optional<PictureRequest> first_draw;
 };
 
 // Starts preparing on a background thread: first `cached`, then `resampled`, each in

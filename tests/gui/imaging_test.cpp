@@ -107,6 +107,65 @@ TEST_F(Imaging, AnIconWithSeveralSizesGivesItsLargest) {
   EXPECT_EQ(picture.height(), 48);
 }
 
+// An icon file of the PNG entries `pngs`, with the sides its directory gives them.
+std::string png_icon(const std::vector<std::string>& pngs, const std::vector<int>& sides) {
+  auto le = [](std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    return out;
+  };
+  std::string directory = le(0, 2) + le(1, 2) + le(static_cast<std::uint32_t>(pngs.size()), 2);
+  std::string data;
+  std::size_t offset = 6 + 16 * pngs.size();
+  for (std::size_t i = 0; i < pngs.size(); ++i) {
+    const std::uint32_t side = sides[i] == 256 ? 0 : static_cast<std::uint32_t>(sides[i]);
+    directory += le(side, 1) + le(side, 1) + le(0, 2) + le(1, 2) + le(32, 2) +
+                 le(static_cast<std::uint32_t>(pngs[i].size()), 4) +
+                 le(static_cast<std::uint32_t>(offset + data.size()), 4);
+    data += pngs[i];
+  }
+  return directory + data;
+}
+
+TEST_F(Imaging, AnIconOfPngEntriesGivesItsLargestAndADamagedOneIsRefused) {
+  std::vector<std::string> pngs;
+  for (const auto& [side, colour] : {std::pair{16, "green"}, {64, "red"}, {32, "blue"}}) {
+    write_two_colour_picture(file("entry.png"), side, side, colour, colour);
+    pngs.push_back(read_bytes(file("entry.png")));
+  }
+  write_bytes(file("app.ico"), png_icon(pngs, {16, 64, 32}));
+  const imaging::Rgba largest = imaging::open_picture(file("app.ico")).pixels();
+  EXPECT_EQ(largest.width, 64);
+  EXPECT_EQ(largest.height, 64);
+  EXPECT_EQ(std::vector<int>(largest.data.begin(), largest.data.begin() + 4),
+            (std::vector<int>{255, 0, 0, 255}));
+
+  std::string damaged = png_icon(pngs, {16, 64, 32});
+  damaged[6 + 16 + 12] = '\x7f';  // the largest entry's data lies far past the end
+  write_bytes(file("damaged.ico"), damaged);
+  EXPECT_THROW(imaging::open_picture(file("damaged.ico")), imaging::PictureError);
+  const std::string cut = png_icon(pngs, {16, 64, 32});
+  write_bytes(file("cut.ico"), cut.substr(0, cut.size() - pngs[2].size() - pngs[1].size() / 2));
+  EXPECT_THROW(imaging::open_picture(file("cut.ico")), imaging::PictureError);
+}
+
+// A CMYK JPEG (from print work) is converted by the image library, not decoded as RGB.
+TEST_F(Imaging, ACmykJpegShowsItsColours) {
+  init_magick_for_tests();
+  Magick::Image picture(Magick::Geometry(20, 10), Magick::Color("red"));
+  picture.colorSpace(Magick::CMYKColorspace);
+  picture.magick("JPEG");
+  Magick::Blob blob;
+  picture.write(&blob);
+  write_bytes(file("print.jpg"),
+              std::string(static_cast<const char*>(blob.data()), blob.length()));
+  const imaging::Rgba rgba = imaging::open_picture(file("print.jpg")).pixels();
+  ASSERT_EQ(rgba.width, 20);
+  EXPECT_GT(rgba.data[0], 200);
+  EXPECT_LT(rgba.data[1], 60);
+  EXPECT_LT(rgba.data[2], 60);
+}
+
 TEST_F(Imaging, RefusesWhatIsNoPicture) {
   write_two_colour_picture(file("whole.png"), 300, 300, "red", "blue");
   const std::string png = read_bytes(file("whole.png"));
@@ -269,8 +328,9 @@ TEST_F(Imaging, TheLibrarysTemporaryFilesCanBeRemovedWithoutItsShutdown) {
   imaging::remove_picture_library_files();  // nothing made yet: harmless
   const TempFolder spill("tv_magick_tmp");
   setenv("MAGICK_TEMPORARY_PATH", spill.path().c_str(), 1);
-  write_two_colour_picture(file("p.png"), 20, 20, "red", "blue");
-  imaging::open_picture(file("p.png"));  // the library is started
+  // A GIF is read by the image library (PNG and JPEG are not), which starts it.
+  write_two_colour_picture(file("p.gif"), 20, 20, "red", "blue", "GIF");
+  imaging::open_picture(file("p.gif"));
   char name[MagickPathExtent] = "";
   const int fd = MagickCore::AcquireUniqueFileResource(name);
   ASSERT_GE(fd, 0);

@@ -90,7 +90,8 @@ TEST_F(PreparedPictures, AWindowWaitsForAPictureStillBeingOpened) {
                                 std::unique_lock<std::mutex> lock(mutex);
                                 released_changed.wait(lock, [&] { return released; });
                                 return imaging::DrawSize{45, 15};
-                              }}},
+                              },
+                              std::nullopt}},
                             {});
   auto waited =
       std::async(std::launch::async, [&] { imaging::wait_for_prepared_picture(file("b.jpg")); });
@@ -104,6 +105,24 @@ TEST_F(PreparedPictures, AWindowWaitsForAPictureStillBeingOpened) {
   }
   released_changed.notify_all();
   EXPECT_EQ(waited.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+}
+
+TEST_F(PreparedPictures, AFirstDrawIsWhatTheWindowWouldHaveDrawnOnce) {
+  const PictureRequest first_draw{file("b.jpg"), 30, 10};
+  imaging::prepare_pictures(
+      {{file("b.jpg"), [] { return imaging::DrawSize{45, 15}; }, first_draw}}, {});
+  const auto taken = imaging::take_prepared_picture(first_draw);
+  ASSERT_TRUE(taken.has_value());
+  const imaging::Rgba drawn =
+      imaging::open_picture_cached(file("b.jpg"), {45, 15}).resampled(30, 10, Filter::lanczos);
+  EXPECT_EQ(taken->width, 30);
+  EXPECT_EQ(taken->height, 10);
+  EXPECT_EQ(taken->data, drawn.data);
+  EXPECT_FALSE(imaging::take_prepared_picture(first_draw).has_value()) << "taken twice";
+  // One that fails leaves the window to meet the error itself.
+  imaging::prepare_pictures({{file("missing.png"), {}, PictureRequest{file("missing.png"), 5, 5}}},
+                            {});
+  EXPECT_FALSE(imaging::take_prepared_picture({file("missing.png"), 5, 5}).has_value());
 }
 
 TEST(ScreenSize, IsWhatTkReportsAsTheScreen) {
