@@ -44,13 +44,13 @@ void prepare_start_pictures(const std::filesystem::path& root_dir,
     // picture thread, not here, so the start does not wait for it.
     // Drawn at once at the size the main window first shows it.
     const imaging::DrawSize drawn = MainWindow::wallpaper_size();
-    cached.push_back({*wallpaper,
-                      [drawn] {
-                        const auto screen = platform::screen_size();
-                        return screen ? imaging::kept_draw_size(drawn, {screen->width, screen->height})
-                                      : drawn;
-                      },
-                      imaging::PictureRequest{*wallpaper, drawn.width, drawn.height}});
+    cached.push_back(
+        {*wallpaper,
+         [drawn] {
+           const auto screen = platform::screen_size();
+           return screen ? imaging::kept_draw_size(drawn, {screen->width, screen->height}) : drawn;
+         },
+         imaging::PictureRequest{*wallpaper, drawn.width, drawn.height}});
   }
   imaging::prepare_pictures(std::move(cached), MainWindow::button_pictures(*textures));
 }

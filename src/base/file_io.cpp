@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/errors.h"
+#include "base/memory.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -91,6 +92,18 @@ int regular_file_error(int fd) {
 #endif
 }
 
+// The size of the open file, or 0 where it cannot be told.
+std::size_t file_size(int fd) {
+#ifdef _WIN32
+  struct _stat64 st {};
+  if (::_fstat64(fd, &st) != 0 || st.st_size < 0) return 0;
+#else
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_size < 0) return 0;
+#endif
+  return static_cast<std::size_t>(st.st_size);
+}
+
 fs::path folder_of(const fs::path& file) {
   fs::path folder = file.parent_path();
   return folder.empty() ? fs::path(".") : folder;
@@ -134,10 +147,14 @@ std::string read_all(const fs::path& path) {
     close_file(fd);
     throw_errno(error, path);
   }
+  // Read into one buffer of the file's size (a photo runs to megabytes); a file that
+  // grows meanwhile is read to its end all the same.
   std::string bytes;
-  char buffer[1 << 16];
+  size_for_filling(bytes, file_size(fd) + 1);
+  std::size_t filled = 0;
   for (;;) {
-    const long n = read_some(fd, buffer, sizeof buffer);
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    const long n = read_some(fd, bytes.data() + filled, bytes.size() - filled);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -145,9 +162,10 @@ std::string read_all(const fs::path& path) {
       close_file(fd);
       throw_errno(error, path);
     }
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    filled += static_cast<std::size_t>(n);
   }
   close_file(fd);
+  bytes.resize(filled);
   return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "base/memory.h"
 #include "imaging/picture_limits.h"
 
 namespace tv::imaging {
@@ -84,8 +85,7 @@ Outcome decode_rows(Job& job) {
       scale_denominator(job.info.image_width, job.info.image_height, job.largest);
   jpeg_calc_output_dimensions(&job.info);
   const std::uint64_t width = job.info.output_width, height = job.info.output_height;
-  if (width > kMaxPictureSide || height > kMaxPictureSide ||
-      width * height > kMaxPicturePixels) {
+  if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
     job.out->pixels.width = static_cast<int>(width);
     job.out->pixels.height = static_cast<int>(height);
     jpeg_destroy_decompress(&job.info);
@@ -94,7 +94,7 @@ Outcome decode_rows(Job& job) {
   Rgba& pixels = job.out->pixels;
   pixels.width = static_cast<int>(width);
   pixels.height = static_cast<int>(height);
-  pixels.data.resize(width * height * 4);
+  size_for_filling(pixels.data, width * height * 4);
   job.out->whole = job.info.scale_denom == 1;
   jpeg_start_decompress(&job.info);
   while (job.info.output_scanline < job.info.output_height) {

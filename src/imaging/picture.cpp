@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/memory.h"
 #include "imaging/icon_entries.h"
 #include "imaging/jpeg_decode.h"
 #include "imaging/magick_support.h"
@@ -148,7 +149,7 @@ Rgba export_rgba(const MagickCore::Image* image) {
   Rgba out;
   out.width = static_cast<int>(image->columns);
   out.height = static_cast<int>(image->rows);
-  out.data.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  size_for_filling(out.data, static_cast<std::size_t>(out.width) * out.height * 4);
   detail::ExceptionScope exception;
   if (!MagickCore::ExportImagePixels(image, 0, 0, image->columns, image->rows, "RGBA",
                                      MagickCore::CharPixel, out.data.data(), exception.get()))
@@ -185,8 +186,8 @@ Picture open_picture(const std::string& path, DrawSize largest) {
     pixels = resample(pixels, kept.width, kept.height, Filter::lanczos);
     decoded->whole = false;
   }
-  return Picture(std::make_shared<const Picture::Impl>(
-      Picture::Impl{std::move(pixels), decoded->whole}));
+  return Picture(
+      std::make_shared<const Picture::Impl>(Picture::Impl{std::move(pixels), decoded->whole}));
 }
 
 void remove_picture_library_files() {

@@ -18,8 +18,7 @@ inline constexpr std::uint64_t kMaxPictureSide = 16384;
 // Throws PictureError when a picture decoded at `width` x `height` would pass them.
 inline void check_picture_limits(std::uint64_t width, std::uint64_t height,
                                  const std::string& shown_path) {
-  if (width <= kMaxPictureSide && height <= kMaxPictureSide &&
-      width * height <= kMaxPicturePixels)
+  if (width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= kMaxPicturePixels)
     return;
   throw PictureError("cannot decode picture '" + shown_path + "': too large (" +
                      std::to_string(width) + "x" + std::to_string(height) + ")");

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include "base/memory.h"
 #include "imaging/picture_limits.h"
 
 namespace tv::imaging {
@@ -26,7 +27,7 @@ Rgba decode_png(std::string_view bytes, const std::string& shown_path) {
   Rgba out;
   out.width = static_cast<int>(image.width);
   out.height = static_cast<int>(image.height);
-  out.data.resize(PNG_IMAGE_SIZE(image));
+  size_for_filling(out.data, PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, out.data.data(), 0, nullptr)) fail(image.message);
   return out;
 }

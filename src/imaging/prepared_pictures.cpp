@@ -50,7 +50,8 @@ void prepare_cached(Batch& batch) {
     try {
       const DrawSize largest = c.request.largest ? c.request.largest() : DrawSize{};
       const Picture picture = open_picture_cached(c.request.path, largest);
-      if (const auto& q = c.request.first_draw) drawn = picture.resampled(q->width, q->height, q->filter);
+      if (const auto& q = c.request.first_draw)
+        drawn = picture.resampled(q->width, q->height, q->filter);
     } catch (const std::exception&) {
     }
     std::lock_guard<std::mutex> lock(batch.mutex);

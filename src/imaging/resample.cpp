@@ -5,6 +5,8 @@
 #include <numbers>
 #include <string>
 
+#include "base/memory.h"
+
 namespace tv::imaging {
 namespace {
 
@@ -160,7 +162,7 @@ Rgba resample(const Rgba& source, int width, int height, Filter filter) {
   Rgba result;
   result.width = width;
   result.height = height;
-  result.data.resize(static_cast<std::size_t>(height) * row_floats);
+  size_for_filling(result.data, static_cast<std::size_t>(height) * row_floats);
   std::vector<float> sum(row_floats);
   for (int y = 0; y < height; ++y) {
     // The rows of one output row are consecutive and at most a ring long, so none of

@@ -1,10 +1,10 @@
 // Picture files into Tk photos: exact stretching, the formats read and refused, the
 // cache, window icons, and that photos are freed.
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <list>
-#include <unistd.h>
 
 #include "imaging/formats.h"
 #include "imaging/photo.h"
@@ -111,7 +111,8 @@ TEST_F(Imaging, AnIconWithSeveralSizesGivesItsLargest) {
 std::string png_icon(const std::vector<std::string>& pngs, const std::vector<int>& sides) {
   auto le = [](std::uint32_t value, int bytes) {
     std::string out;
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    for (int i = 0; i < bytes; ++i)
+      out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
     return out;
   };
   std::string directory = le(0, 2) + le(1, 2) + le(static_cast<std::uint32_t>(pngs.size()), 2);
@@ -157,8 +158,7 @@ TEST_F(Imaging, ACmykJpegShowsItsColours) {
   picture.magick("JPEG");
   Magick::Blob blob;
   picture.write(&blob);
-  write_bytes(file("print.jpg"),
-              std::string(static_cast<const char*>(blob.data()), blob.length()));
+  write_bytes(file("print.jpg"), std::string(static_cast<const char*>(blob.data()), blob.length()));
   const imaging::Rgba rgba = imaging::open_picture(file("print.jpg")).pixels();
   ASSERT_EQ(rgba.width, 20);
   EXPECT_GT(rgba.data[0], 200);
@@ -253,8 +253,10 @@ class ImagingKeptSize : public Imaging, public ::testing::WithParamInterface<Kep
 TEST_P(ImagingKeptSize, KeepsAtLeastTheDrawSizeAndAtMostTwiceIt) {
   const KeptSizeCase& c = GetParam();
   const std::string path = file(std::string(c.name) + ".pic");
-  if (std::string(c.format) == "JPEG") write_photo_jpeg(path, c.width, c.height);
-  else write_two_colour_picture(path, c.width, c.height, "red", "blue", c.format);
+  if (std::string(c.format) == "JPEG")
+    write_photo_jpeg(path, c.width, c.height);
+  else
+    write_two_colour_picture(path, c.width, c.height, "red", "blue", c.format);
 
   const imaging::Picture kept = imaging::open_picture_cached(path, c.largest);
   if (c.kept_width) {
@@ -273,8 +275,7 @@ TEST_P(ImagingKeptSize, KeepsAtLeastTheDrawSizeAndAtMostTwiceIt) {
 
   // The same size again, or a smaller one, is served by the kept copy; the whole
   // picture is decoded anew only when asked for.
-  EXPECT_EQ(imaging::open_picture_cached(path, {c.largest.width / 2, c.largest.height / 2})
-                .width(),
+  EXPECT_EQ(imaging::open_picture_cached(path, {c.largest.width / 2, c.largest.height / 2}).width(),
             kept.width());
   const imaging::Picture whole = imaging::open_picture_cached(path);
   EXPECT_EQ(whole.width(), c.width);

@@ -109,8 +109,12 @@ TEST_F(PreparedPictures, AWindowWaitsForAPictureStillBeingOpened) {
 
 TEST_F(PreparedPictures, AFirstDrawIsWhatTheWindowWouldHaveDrawnOnce) {
   const PictureRequest first_draw{file("b.jpg"), 30, 10};
-  imaging::prepare_pictures(
-      {{file("b.jpg"), [] { return imaging::DrawSize{45, 15}; }, first_draw}}, {});
+  imaging::prepare_pictures({{file("b.jpg"),
+                              [] {
+                                return imaging::DrawSize{45, 15};
+                              },
+                              first_draw}},
+                            {});
   const auto taken = imaging::take_prepared_picture(first_draw);
   ASSERT_TRUE(taken.has_value());
   const imaging::Rgba drawn =
