@@ -107,17 +107,20 @@ void MainWindow::build(const std::vector<std::string>& book_names, MainWindowCom
                           appearance_.themes.main_label_background_color.value_or("#ffffff")},
                          "main_label");
   interp_.call({"grid", main_label_.path(), "-row", 0, "-column", 0, "-sticky", "nsew"});
-  draw_start_wallpaper();
   build_picture_buttons(commands);
   build_tool_bar(commands);
 
   // Bound on the root window, so it also sees the size events of every widget inside;
-  // resize_main_label acts only when the canvas's size changed.
+  // resize_main_label acts only when the canvas's size changed. Bound before the
+  // wallpaper, whose box runs the event loop while the window is laid out.
   root_.bind("<Configure>",
              [this, alive = std::weak_ptr<int>(lifetime_)](const std::vector<tk::Obj>&) {
                if (!alive.expired()) resize_main_label("<Configure>");
                return tk::Obj();
              });
+  // Last, as a large wallpaper may still be decoding on the picture thread while the
+  // buttons are built; its canvas item lies under them (they are windows) all the same.
+  draw_start_wallpaper();
 }
 
 void MainWindow::show_duplicate_name_warning(const std::vector<std::string>& book_names) {
