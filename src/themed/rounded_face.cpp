@@ -20,7 +20,10 @@ imaging::Rgba render_rounded_face(int width, int height, int corner_radius, Rgb 
       // inside); half a pixel either side of the outline is blended.
       const double qx = std::abs(x + 0.5 - half_w) - (half_w - radius);
       const double qy = std::abs(y + 0.5 - half_h) - (half_h - radius);
-      const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+      // Off the corners one of the two is 0, and hypot would give the other exactly,
+      // at the cost of the whole face's worth of square roots.
+      const double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
+      const double outside = ox > 0.0 && oy > 0.0 ? std::hypot(ox, oy) : ox + oy;
       const double distance = outside + std::min(std::max(qx, qy), 0.0) - radius;
       const double coverage = std::clamp(0.5 - distance, 0.0, 1.0);
       const Rgb c = mix(outer, face, coverage);
