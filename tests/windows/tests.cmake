@@ -35,12 +35,12 @@ foreach(dir IN LISTS UNIT_DIRS)
   endif()
 endforeach()
 
-# The resampler, which only this build draws with; its test needs no display, so it
-# runs here on its own, beside the resampler's source.
+# The resampler, which both builds draw with; its test needs no display, so it runs
+# here on its own, beside the resampler's source.
 add_executable(resample_tests ${CMAKE_SOURCE_DIR}/tests/gui/resample_test.cpp
                               ${CMAKE_SOURCE_DIR}/src/imaging/resample.cpp)
 target_include_directories(resample_tests PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(resample_tests PRIVATE GTest::gtest_main)
+target_link_libraries(resample_tests PRIVATE tv_base GTest::gtest_main)
 add_test(NAME Windows.resample COMMAND resample_tests --gtest_brief=1)
 set_tests_properties(Windows.resample PROPERTIES LABELS unit TIMEOUT 600)
 add_dependencies(unit_tests resample_tests)
