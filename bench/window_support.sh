@@ -15,11 +15,8 @@ cleanup() {
 }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  display_file="$work/display"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 600); do [ -s "$display_file" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n1 "$display_file")"
+  source scripts/xvfb.sh
+  start_xvfb || exit 1
 fi
 
 # The tool folder, its pictures written by a first start; the image library's

@@ -21,21 +21,8 @@ xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 
-# Xvfb picks a free display and tells us its number.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-# A loaded machine may take a while to start it.
-for _ in $(seq 600); do
-  [ -s "$display_file" ] && break
-  sleep 0.05
-done
-if [ ! -s "$display_file" ]; then
-  echo "[test] Xvfb did not start" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$display_file")"
-rm -f "$display_file"
+source scripts/xvfb.sh
+start_xvfb || exit 1
 echo "[test] Xvfb on $DISPLAY"
 
 jobs=$(nproc)

@@ -25,18 +25,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display_file="$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 600); do
-  [ -s "$display_file" ] && break
-  sleep 0.05
-done
-if [ ! -s "$display_file" ]; then
-  echo "[windows test] Xvfb did not start" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$display_file")"
+source scripts/xvfb.sh
+start_xvfb || exit 1
 
 export LANG=zh_TW.UTF-8 LC_ALL=zh_TW.UTF-8
 export WINEPREFIX="$work/prefix"
