@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   tcl8.6-dev tk8.6-dev tk-tktray
-  libmagick++-dev libpng-dev libjpeg-dev
+  libmagick++-dev libpng-dev libjpeg-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libasan8 libubsan1 libtsan2
   xvfb xauth xdotool x11-utils imagemagick trayer

@@ -7,11 +7,13 @@
 
 #include "app/start_pictures.h"
 #include "app/tomevault.h"
+#include "base/background_thread.h"
 #include "base/error_report.h"
 #include "base/errors.h"
 #include "base/file_io.h"
 #include "core/logic/base64_assets_data.h"
 #include "core/logic/globals.h"
+#include "platform/fonts.h"
 #include "platform/instance_lock.h"
 #include "platform/start_at_login.h"
 #include "scheduler/start_at_login.h"
@@ -128,8 +130,10 @@ int start_program(const char* argv0, const std::vector<std::string>& options) {
     std::cerr << "[err]" << e.what() << std::endl;
     return 1;
   }
-  // While Tk starts; a refused second start shows no picture, and a first start writes
-  // the pictures later.
+  // While Tk starts: the font configuration, which the window's first text needs, and
+  // the pictures (a refused second start shows none, and a first start writes them
+  // later).
+  BackgroundThread(platform::read_font_configuration).start();
   if (me && !assets_missing()) prepare_start_pictures(globals().root_dir, globals().config);
   tk::Interp interp;
   tk::open_gui_thread_queue();

@@ -124,11 +124,16 @@ ImageTextButton::ImageTextButton(tk::Interp& interp, const std::string& parent,
   s.width = std::max(options.width, content_w + 2 * kPadX);
   s.height = std::max(options.height, content_h + 2 * pad_y);
 
-  s.canvas = tk::Widget::create(
-      interp, "canvas", parent,
-      {"-width", s.width, "-height", s.height, "-borderwidth", 0, "-highlightthickness", 0,
-       "-background", s.outer_color, "-cursor", "hand2"},
-      "button");
+  s.canvas = tk::Widget::create(interp, "canvas", parent,
+                                {"-width", s.width, "-height", s.height, "-borderwidth", 0,
+                                 "-highlightthickness", 0, "-background", s.outer_color},
+                                "button");
+  // The hand shows only under the pointer, and the first cursor costs a theme's files:
+  // it is set when idle, after a window being built has been shown.
+  interp.call({"after", "idle",
+               tk::Obj(std::vector<tk::Obj>{
+                   "catch", tk::Obj(std::vector<tk::Obj>{s.canvas.path(), "configure", "-cursor",
+                                                         "hand2"})})});
   auto state = state_;
   run_when_destroyed(interp, s.canvas.path(), [state] { state->free_photos(); });
 

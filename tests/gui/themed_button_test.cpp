@@ -1,8 +1,11 @@
 // The image-and-text button: what it draws, its colours, hover, clicks and cleanup.
+#include <sstream>
+
 #include "support/temp_folder.h"
 #include "support/tk_harness.h"
 #include "test_pictures.h"
 #include "themed/image_text_button.h"
+#include "tk/background_error.h"
 #include "tk/widget.h"
 
 namespace tv::test {
@@ -167,6 +170,20 @@ TEST_F(ThemedButton, ACommandMayDestroyItsOwnButton) {
   tcl().call({"event", "generate", b.path(), "<ButtonRelease-1>", "-x", 5, "-y", 5});
   run_ready_events();
   EXPECT_FALSE(b.exists());
+}
+
+TEST_F(ThemedButton, ShowsAHandOnceShownAndADestroyedOneLeavesNoError) {
+  ImageTextButton shown = place(picture_and_text());
+  EXPECT_TRUE(pump_until([&] { return shown.widget().cget("-cursor").str() == "hand2"; }));
+  // Destroyed before the loop was idle: setting its hand fails quietly.
+  std::ostringstream errors;
+  tk::set_background_error_stream(&errors);
+  ImageTextButton gone(tcl(), parent_.path(), picture_and_text());
+  gone.widget().destroy();
+  tcl().call({"update", "idletasks"});
+  run_ready_events();
+  tk::set_background_error_stream(nullptr);
+  EXPECT_EQ(errors.str(), "");
 }
 
 TEST_F(ThemedButton, DestroyingButtonsFreesTheirPhotos) {
