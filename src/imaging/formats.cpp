@@ -4,8 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "imaging/image_library.h"
 #include "imaging/jpeg_decode.h"
-#include "imaging/magick_support.h"
 #include "imaging/png_decode.h"
 
 namespace tv::imaging {
@@ -45,15 +45,7 @@ bool readable_coder(const std::string& coder) {
   std::lock_guard<std::mutex> lock(mutex);
   const auto found = known.find(coder);
   if (found != known.end()) return found->second;
-  detail::ensure_magick();
-  bool readable = false;
-  try {
-    readable = Magick::CoderInfo(coder).isReadable() &&
-               MagickCore::IsRightsAuthorized(MagickCore::CoderPolicyDomain,
-                                              MagickCore::ReadPolicyRights, coder.c_str());
-  } catch (const Magick::Exception&) {
-    // Not in this build of the library.
-  }
+  const bool readable = library::reads(coder);
   known.emplace(coder, readable);
   return readable;
 }
@@ -94,15 +86,7 @@ std::optional<std::string> detect_picture_format(std::string_view first_bytes) {
   std::optional<std::string> coder = icon_signature(first_bytes);
   if (!coder && has_png_signature(first_bytes)) coder = "PNG";
   if (!coder && has_jpeg_signature(first_bytes)) coder = "JPEG";
-  if (!coder) {
-    detail::ensure_magick();
-    detail::ExceptionScope exception;
-    const MagickCore::MagicInfo* magic =
-        MagickCore::GetMagicInfo(reinterpret_cast<const unsigned char*>(first_bytes.data()),
-                                 first_bytes.size(), exception.get());
-    const char* name = magic ? MagickCore::GetMagicName(magic) : nullptr;
-    if (name) coder = std::string(name);
-  }
+  if (!coder) coder = library::format_of(first_bytes);
   // Some signatures name a variant of a listed format.
   if (coder == "JPG" || coder == "PJPEG") coder = "JPEG";
   if (coder && allowed_coder(*coder)) return coder;

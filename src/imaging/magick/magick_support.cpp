@@ -1,23 +1,23 @@
-#include "imaging/magick_support.h"
+#include "imaging/magick/magick_support.h"
 
 #include <atomic>
 #include <mutex>
+
+#include "imaging/picture_limits.h"
 
 namespace tv::imaging::detail {
 namespace {
 
 std::atomic<bool> started{false};
 
-// The library's limits, set here rather than trusted to the system's policy file
+// The tool's picture limits, set here rather than trusted to the system's policy file
 // (which may lower them further, never raise them). A picture beyond them fails at
 // once as undecodable instead of spilling its pixels into a file of hundreds of
 // megabytes and taking a minute to read: with no disk allowed, no pixel cache ever
-// goes to a file. 256 MiB holds a decoded 24-megapixel photo with room to resample it
-// (the library keeps 8 bytes a pixel); a wallpaper of a larger JPEG is decoded scaled
-// down and never needs that much.
-constexpr MagickCore::MagickSizeType kMemoryBytes = 256ull << 20;
-constexpr MagickCore::MagickSizeType kPixels = kMemoryBytes / 8;
-constexpr MagickCore::MagickSizeType kSide = 16384;
+// goes to a file.
+constexpr MagickCore::MagickSizeType kMemoryBytes = kMaxPictureBytes;
+constexpr MagickCore::MagickSizeType kPixels = kMaxPicturePixels;
+constexpr MagickCore::MagickSizeType kSide = kMaxPictureSide;
 
 void set_limits() {
   using namespace MagickCore;
