@@ -1,10 +1,13 @@
 // The image-and-text button: what it draws, its colours, hover, clicks and cleanup.
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "support/temp_folder.h"
 #include "support/tk_harness.h"
 #include "test_pictures.h"
 #include "themed/image_text_button.h"
+#include "themed/rounded_face.h"
 #include "tk/background_error.h"
 #include "tk/widget.h"
 
@@ -86,6 +89,37 @@ TEST_F(ThemedButton, DrawsASmoothRoundedFaceOnItsOuterColour) {
     }
   }
   EXPECT_TRUE(blended);
+}
+
+// The face, pixel for pixel, as the distance to its rounded outline gives it, worked
+// out for every pixel (the renderer works out only the corners).
+TEST(RoundedFace, IsTheOutlineDistanceAtEveryPixel) {
+  const themed::Rgb face{250, 240, 10}, outer{3, 60, 200};
+  struct Case {
+    int width, height, radius;
+  };
+  for (const Case c : {Case{160, 150, 12}, Case{40, 40, 0}, Case{41, 17, 8}, Case{7, 9, 100},
+                       Case{1, 1, 0}, Case{30, 20, 1}, Case{25, 64, 3}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " r" +
+                 std::to_string(c.radius));
+    const imaging::Rgba drawn =
+        themed::render_rounded_face(c.width, c.height, c.radius, face, outer);
+    const double r = std::clamp<double>(c.radius, 0.0, std::min(c.width, c.height) / 2.0);
+    const double hw = c.width / 2.0, hh = c.height / 2.0;
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const double qx = std::abs(x + 0.5 - hw) - (hw - r);
+        const double qy = std::abs(y + 0.5 - hh) - (hh - r);
+        const double distance =
+            std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
+        const themed::Rgb want = themed::mix(outer, face, std::clamp(0.5 - distance, 0.0, 1.0));
+        const unsigned char* got = &drawn.data[(static_cast<std::size_t>(y) * c.width + x) * 4];
+        if (got[0] != want.r || got[1] != want.g || got[2] != want.b || got[3] != 255) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST_F(ThemedButton, PictureStandsAboveTheTextBothCentred) {
