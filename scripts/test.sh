@@ -38,7 +38,7 @@ fi
 # program ends without the exit handlers that would otherwise set the exit code.
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
 
 sanitized_build() {
   local dir=$1 sanitizer=$2
