@@ -61,6 +61,8 @@ class Word {
 
 std::string result_of(Tcl_Interp* interp) { return Tcl_GetStringResult(interp); }
 
+int ignore_x_error(ClientData, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 class TktrayIcon final : public TrayIcon {
@@ -154,6 +156,13 @@ std::string TktrayIcon::call(const std::vector<Word>& words) {
 void TktrayIcon::build() {
   if (Tcl_Init(interp_) != TCL_OK || Tk_Init(interp_) != TCL_OK)
     throw TrayIconError("cannot start Tk for the tray icon: " + result_of(interp_));
+  // The tray's windows belong to another program, which may end at any moment. A
+  // request on one that has just gone fails with BadWindow, which Tk hands to Xlib's
+  // default handler, and that ends the whole process. On this connection, which
+  // serves the icon alone, it only means that the tray is gone, as the next look at
+  // the icon finds.
+  Tk_CreateErrorHandler(Tk_Display(Tk_MainWindow(interp_)), BadWindow, -1, -1, ignore_x_error,
+                        nullptr);
   Tcl_CreateObjCommand(interp_, kChoose, choose_command, this, nullptr);
   Tcl_CreateObjCommand(interp_, kGesture, gesture_command, this, nullptr);
   Tcl_CreateObjCommand(interp_, kError, error_command, this, nullptr);
