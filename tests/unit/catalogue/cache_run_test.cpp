@@ -149,13 +149,14 @@ TEST_F(CacheRun, TheSourceHoldingTheCacheFolderLeavesItOut) {
 }
 
 // A window whose first box waits until the test lets it go, and tells when its status
-// label is up.
+// label is up and when its run is copying (and so holds its turn).
 class HeldWindow : public RecordingWindow {
  public:
   explicit HeldWindow(std::string name, std::vector<std::string>& shared, std::mutex& shared_mutex)
       : name_(std::move(name)), shared_(shared), shared_mutex_(shared_mutex) {}
   std::promise<void> release;
   std::promise<void> label_up;
+  std::promise<void> copying;
 
   void add_status_label(const std::string& text) override {
     RecordingWindow::add_status_label(text);
@@ -164,6 +165,10 @@ class HeldWindow : public RecordingWindow {
   void set_status(const std::string& text) override {
     RecordingWindow::set_status(text);
     record("status");
+    if (!copying_told_) {
+      copying_told_ = true;
+      copying.set_value();
+    }
   }
   void show_box(BoxKind kind, const std::string& title, const std::string& message) override {
     if (held_) {
@@ -182,6 +187,7 @@ class HeldWindow : public RecordingWindow {
   std::vector<std::string>& shared_;
   std::mutex& shared_mutex_;
   bool held_ = true;
+  bool copying_told_ = false;
 };
 
 // Two windows on the same folder: the second run waits, its label saying so, until the
@@ -195,8 +201,9 @@ TEST_F(CacheRun, RunsOfTwoWindowsTakeTurns) {
   std::ostringstream console_1, console_2;
 
   std::thread one([&] { do_cache(request(folder_ / "books"), first, console_1, turns_); });
-  std::future<void> first_label = first.label_up.get_future();
-  first_label.wait();
+  // Its label is up before it takes its turn; once it copies, it holds the turn.
+  std::future<void> first_copying = first.copying.get_future();
+  first_copying.wait();
   std::thread two([&] { do_cache(request(folder_ / "books"), second, console_2, turns_); });
   std::future<void> second_label = second.label_up.get_future();
   second_label.wait();
