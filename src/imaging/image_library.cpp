@@ -1,7 +1,6 @@
 #include "imaging/image_library.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>

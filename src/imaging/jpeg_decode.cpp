@@ -85,7 +85,7 @@ Outcome decode_rows(Job& job) {
       scale_denominator(job.info.image_width, job.info.image_height, job.largest);
   jpeg_calc_output_dimensions(&job.info);
   const std::uint64_t width = job.info.output_width, height = job.info.output_height;
-  if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
+  if (!within_picture_limits(width, height)) {
     job.out->pixels.width = static_cast<int>(width);
     job.out->pixels.height = static_cast<int>(height);
     jpeg_destroy_decompress(&job.info);

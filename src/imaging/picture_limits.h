@@ -15,11 +15,16 @@ inline constexpr std::uint64_t kMaxPictureBytes = 256ull << 20;
 inline constexpr std::uint64_t kMaxPicturePixels = kMaxPictureBytes / 8;
 inline constexpr std::uint64_t kMaxPictureSide = 16384;
 
+// Whether a picture decoded at `width` x `height` keeps within them.
+inline bool within_picture_limits(std::uint64_t width, std::uint64_t height) {
+  return width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         width * height <= kMaxPicturePixels;
+}
+
 // Throws PictureError when a picture decoded at `width` x `height` would pass them.
 inline void check_picture_limits(std::uint64_t width, std::uint64_t height,
                                  const std::string& shown_path) {
-  if (width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= kMaxPicturePixels)
-    return;
+  if (within_picture_limits(width, height)) return;
   throw PictureError("cannot decode picture '" + shown_path + "': too large (" +
                      std::to_string(width) + "x" + std::to_string(height) + ")");
 }
