@@ -16,7 +16,7 @@ started=$(date +%s)
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DTOMEVAULT_TESTS=OFF -DTOMEVAULT_FUZZ=ON \
+  -DTOMEVAULT_TESTS=OFF -DTOMEVAULT_FUZZ=ON -DTOMEVAULT_WERROR="${TOMEVAULT_WERROR:-OFF}" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $sanitizers" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"

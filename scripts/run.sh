@@ -4,7 +4,8 @@
 # directory, so assets/ and config.ini are written beside it. Extra arguments go to the tool (for example --no-background).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+# The tool and its module only: the tests are not needed to run it.
+bash scripts/build.sh tomevault tomevault_magick
 mkdir -p run
 cp build/tomevault run/tomevault
 # The image library's module, which the tool loads when a picture needs it.

@@ -4,15 +4,18 @@
 # unit and GUI tests once more, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/), and the tests that run several threads
 # built with ThreadSanitizer (build-tsan/); each of those builds only the test
-# programs it runs. Any sanitizer report fails the run. Then the fuzz targets, and
-# last the Windows build with its tests under Wine (scripts/windows/test.sh).
+# programs it runs. Any sanitizer report fails the run. Then the tool built as a
+# packager builds it (Release, build-release/), the fuzz targets, and last the
+# Windows build with its tests under Wine (scripts/windows/test.sh). Every build here
+# treats the compiler's warnings as errors.
 #
 # ctest arguments after the command (bash scripts/test.sh -R OpenBook) select tests
-# of the normal run only, and skip the sanitizer runs.
+# of the normal run only, and skip everything after it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
 step() { echo "[test] $* ($((SECONDS - started)) s so far)"; }
+export TOMEVAULT_WERROR=ON
 
 step "building"
 bash scripts/build.sh
@@ -30,7 +33,7 @@ step "all tests"
 ctest --test-dir build --output-on-failure -j "$jobs" "$@"
 
 if [ $# -gt 0 ]; then
-  step "done; the sanitizer runs are skipped when tests are selected"
+  step "done; the other builds and runs are skipped when tests are selected"
   exit 0
 fi
 
@@ -43,7 +46,8 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/t
 sanitized_build() {
   local dir=$1 sanitizer=$2
   shift 2
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOMEVAULT_SANITIZE="$sanitizer" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOMEVAULT_SANITIZE="$sanitizer" \
+    -DTOMEVAULT_WERROR=ON >/dev/null
   cmake --build "$dir" -j "$jobs" --target "$@"
 }
 
@@ -64,6 +68,12 @@ step "ThreadSanitizer: building the thread tests"
 sanitized_build build-tsan thread unit_schedule unit_config unit_dialogs gui_tests
 step "ThreadSanitizer: thread tests"
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'unit|gui' -R "$thread_tests"
+
+# The optimiser warns of things the other builds do not see.
+step "the tool in Release"
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTOMEVAULT_TESTS=OFF -DTOMEVAULT_WERROR=ON \
+  >/dev/null
+cmake --build build-release -j "$jobs" --target tomevault tomevault_magick
 
 step "fuzzing"
 bash scripts/fuzz.sh

@@ -15,9 +15,11 @@ if [ ! -x build/tools/asset_converter ] || [ ! -x build/tools/embed_text ]; then
   cmake --build build -j "$jobs" --target asset_converter embed_text
 fi
 
+options=(-DCMAKE_BUILD_TYPE=Release -DTOMEVAULT_TCLTK="$tcltk" -DTOMEVAULT_HOST_BUILD="$PWD/build")
+# As in scripts/build.sh: warnings are errors only when asked (scripts/test.sh asks).
+if [ -n "${TOMEVAULT_WERROR:-}" ]; then options+=(-DTOMEVAULT_WERROR="$TOMEVAULT_WERROR"); fi
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DTOMEVAULT_TCLTK="$tcltk" -DTOMEVAULT_HOST_BUILD="$PWD/build" \
-  >/dev/null
+  "${options[@]}" >/dev/null
 cmake --build build-windows -j "$jobs" "$@"
 cmake --build build-windows --target dist
 echo "[windows build] build-windows/dist ready in $((SECONDS - started)) s"

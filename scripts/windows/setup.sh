@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools
-  wine wine64
+  wine wine64 fonts-wine
   locales dpkg-dev make
   xvfb xauth xdotool x11-utils imagemagick fonts-wqy-microhei
   googletest

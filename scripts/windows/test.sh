@@ -43,8 +43,20 @@ wineserver -p
 wineboot -i >/dev/null 2>&1
 fonts="$WINEPREFIX/drive_c/windows/Fonts"
 mkdir -p "$fonts"
-cp /usr/share/wine/fonts/* "$fonts/"
-cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$fonts/"
+# Wine's own fonts are only recommended by the wine package; setup.sh installs them
+# by name. Said plainly here should a machine still lack them.
+wine_fonts=(/usr/share/wine/fonts/*)
+if [ ! -e "${wine_fonts[0]}" ]; then
+  echo "[windows test] Wine's fonts are missing from /usr/share/wine/fonts: install the package fonts-wine" >&2
+  exit 1
+fi
+cjk_font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+if [ ! -f "$cjk_font" ]; then
+  echo "[windows test] the CJK font $cjk_font is missing: install the package fonts-wqy-microhei" >&2
+  exit 1
+fi
+cp "${wine_fonts[@]}" "$fonts/"
+cp "$cjk_font" "$fonts/"
 
 step "the Windows tests under Wine"
 ctest --test-dir build-windows --output-on-failure -j 2 "$@"

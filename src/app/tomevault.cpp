@@ -19,7 +19,8 @@ constexpr const char* kSearchEngineHome = "https://duckduckgo.com/";
 
 }  // namespace
 
-Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, RunMode run_mode)
+Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, RunMode run_mode,
+                     std::unique_ptr<schedule::Clock> scheduler_clock)
     : interp_(interp),
       command_line_(std::move(command_line)),
       run_mode_(run_mode),
@@ -33,8 +34,10 @@ Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, 
       textures_(in_step("Textures", [] { return Textures(globals().root_dir); })),
       appearance_{Themes(globals().root_dir), std::nullopt},
       main_window_(interp, window_, textures_, appearance_),
+      scheduler_clock_(scheduler_clock ? std::move(scheduler_clock)
+                                       : std::make_unique<schedule::LocalClock>()),
       auto_book_thread_(std::make_unique<schedule::SchedulerControl>(
-          [this](const schedule::StopEvent&) { auto_book_main(); }, scheduler_clock_,
+          [this](const schedule::StopEvent&) { auto_book_main(); }, *scheduler_clock_,
           [this] { schedule::show_scheduler_restarted(interp_); })),
       config_operations_(interp, globals().config, appearance_, shared_lists_, books_dict_),
       window_lifecycle_(interp, window_) {
@@ -202,7 +205,7 @@ void Tomevault::clean_config(const std::string& window) { config_operations_.cle
 void Tomevault::auto_book_main() {
   schedule::auto_book_main(
       schedule::AutoBookBindings{
-          interp_, shared_lists_, textures_.tomevault, scheduler_clock_, scheduler_timers_,
+          interp_, shared_lists_, textures_.tomevault, *scheduler_clock_, scheduler_timers_,
           scheduler_fired_once_,
           [this](const std::string& window, const std::string& name, const std::string& path) {
             open_book(window, name, path, false);

@@ -55,9 +55,12 @@ class Tomevault : private OpenBookHost,
   enum class RunMode { event_loop, build_only };
 
   // Runs the constructor steps, then the event loop; returns when the loop has ended.
-  // `interp` is the GUI thread's interpreter; its root window becomes `window`.
+  // `interp` is the GUI thread's interpreter; its root window becomes `window`. The
+  // scheduler reads `scheduler_clock` (the system's local clock unless a test gives
+  // another).
   Tomevault(tk::Interp& interp, std::vector<std::string> command_line,
-            RunMode run_mode = RunMode::event_loop);
+            RunMode run_mode = RunMode::event_loop,
+            std::unique_ptr<schedule::Clock> scheduler_clock = nullptr);
   ~Tomevault() override;
   Tomevault(const Tomevault&) = delete;
   Tomevault& operator=(const Tomevault&) = delete;
@@ -246,7 +249,7 @@ class Tomevault : private OpenBookHost,
   MainWindow main_window_;
   // The scheduler thread: made here, started by initialize_tray, replaced by each
   // reset_auto_book_thread. Its stop event is stop_auto_book_thread_flag().
-  schedule::LocalClock scheduler_clock_;
+  std::unique_ptr<schedule::Clock> scheduler_clock_;
   schedule::ThreadTimers scheduler_timers_;
   // The one-time lines fired so far; every run shares it, so a restart does not
   // open a one-time book a second time.

@@ -114,9 +114,16 @@ constexpr std::string_view kTempSuffix = ".tmp";
 // A name no other write uses, beside the file so that the rename stays on one device.
 fs::path fresh_temp_path(const fs::path& file, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
-  const std::string name = "." + u8(file.filename()) + "." + std::to_string(process_id()) + "." +
-                           std::to_string(counter++) + "." + std::to_string(attempt) +
-                           std::string(kTempSuffix);
+  // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) about its own inlined
+  // copy in "literal" + std::string.
+  std::string name(1, '.');
+  for (const std::string& piece : {u8(file.filename()), std::to_string(process_id()),
+                                   std::to_string(counter++), std::to_string(attempt)}) {
+    name += piece;
+    name += '.';
+  }
+  name.pop_back();
+  name += kTempSuffix;
   return folder_of(file) / from_u8(name);
 }
 
@@ -215,7 +222,9 @@ void write_atomically(const fs::path& path, std::string_view bytes, const ByteWr
 }
 
 bool is_temporary_name_for(std::string_view name, std::string_view target_name) {
-  const std::string head = "." + std::string(target_name) + ".";
+  std::string head(1, '.');
+  head += target_name;
+  head += '.';
   if (!name.starts_with(head) || !name.ends_with(kTempSuffix)) return false;
   std::string_view middle =
       name.substr(head.size(), name.size() - head.size() - kTempSuffix.size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "e2e/tool_process.h"
+#include "support/precondition.h"
 
 namespace tv::e2e {
 namespace {
@@ -26,10 +27,11 @@ class Pictures : public ::testing::Test {
  protected:
   void first_start() {
     ToolProcess tool(folder, {"--no-background"});
-    ASSERT_EQ(tool.windows("卷閣").size(), 1u) << tool.err();
+    const auto window = tool.windows("卷閣");
+    if (window.size() != 1) test::give_up("the first start showed no main window\n" + tool.err());
     first_out = tool.out();
-    tool.close_window(tool.windows("卷閣")[0]);
-    ASSERT_EQ(tool.wait_exit(), 0);
+    tool.close_window(window[0]);
+    if (tool.wait_exit() != 0) test::give_up("the first start did not end with 0\n" + tool.err());
   }
   ToolFolder folder;
   std::string first_out;
@@ -93,7 +95,7 @@ std::vector<std::string> names_in(const fs::path& folder) {
 // process with exit code 1 once the box is closed.
 void expect_failure_box_then_exit_one(ToolProcess& tool) {
   const auto box = tool.windows("錯誤");
-  ASSERT_EQ(box.size(), 1u) << tool.err();
+  if (box.size() != 1) test::give_up("no error box\n" + tool.err());
   EXPECT_TRUE(windows_now("卷閣").empty()) << "no main window";
   EXPECT_TRUE(tool.running()) << "the box waits for the user";
   tool.close_window(box[0]);

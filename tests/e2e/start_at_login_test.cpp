@@ -11,6 +11,7 @@
 #include "e2e/tool_process.h"
 #include "e2e/tray_host.h"
 #include "support/desktop_entry_reader.h"
+#include "support/eventually.h"
 
 namespace tv::e2e {
 namespace {
@@ -36,11 +37,8 @@ void press_startup_button(const ToolProcess& tool, const std::string& settings) 
 }
 
 bool gone(const std::string& title) {
-  for (int i = 0; i < 200; ++i) {
-    if (windows_now(title).empty()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+  return test::eventually([&] { return windows_now(title).empty(); },
+                          std::chrono::milliseconds(kDeadlineMs), std::chrono::milliseconds(50));
 }
 
 std::string slurp(const fs::path& file) {
@@ -115,8 +113,11 @@ TEST(StartAtLogin, TheEntryStartsTheToolInItsFolderAndASecondRegistrationReplace
     return out.find("[info]主版面加載中...") != std::string::npos &&
            out.find("[info]背景程式已創建") != std::string::npos;
   };
-  for (int i = 0; i < 200 && !built() && login.running(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(test::eventually([&] { return built() || !login.running(); },
+                               std::chrono::milliseconds(kDeadlineMs),
+                               std::chrono::milliseconds(50)))
+      << "the tool started in the background never got built\n"
+      << login.out() << login.err();
   ASSERT_TRUE(built()) << login.out() << login.err();
   EXPECT_NE(login.out().find("[info]背景程式已創建"), std::string::npos) << login.out();
   EXPECT_TRUE(login.running());

@@ -13,12 +13,11 @@
 #include <sstream>
 #include <thread>
 
+#include "support/eventually.h"
 #include "support/file_bytes.h"
+#include "support/xvfb_display.h"
 
 namespace tv::e2e {
-namespace {
-
-}  // namespace
 
 std::string run_capture(const std::vector<std::string>& argv) {
   int fds[2];
@@ -50,53 +49,19 @@ std::string run_capture(const std::vector<std::string>& argv) {
 namespace {
 
 // Each test program gets an X display of its own, so the windows it looks for are
-// those of the tools it started and of nothing else running beside it.
+// those of the tools it started and of nothing else running beside it. Without one
+// no test runs, and the cause is the failure.
 class PrivateDisplay : public ::testing::Environment {
  public:
   void SetUp() override {
-    // Display numbers come from the process id, so test programs running side by
-    // side do not race for the same free number; a taken one moves to the next.
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      const int number = 300 + (getpid() + attempt * 37) % 2000;
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-      if (fs::exists(socket)) continue;
-      xvfb_ = fork();
-      if (xvfb_ == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        const std::string display = ":" + std::to_string(number);
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
-      while (std::chrono::steady_clock::now() < end) {
-        int status;
-        if (waitpid(xvfb_, &status, WNOHANG) == xvfb_) break;  // lost the number
-        if (fs::exists(socket)) {
-          setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
-          return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-      }
-      kill(xvfb_, SIGKILL);
-      int status;
-      waitpid(xvfb_, &status, 0);
-      xvfb_ = -1;
-    }
-    FAIL() << "no Xvfb display could be started";
+    const std::string name = xvfb_.start(std::chrono::milliseconds(kDeadlineMs));
+    ASSERT_FALSE(name.empty()) << "no X display for the end-to-end tests: " << xvfb_.error();
+    setenv("DISPLAY", name.c_str(), 1);
   }
-  void TearDown() override {
-    if (xvfb_ > 0) {
-      kill(xvfb_, SIGTERM);
-      int status;
-      waitpid(xvfb_, &status, 0);
-    }
-  }
+  void TearDown() override { xvfb_.stop(); }
 
  private:
-  pid_t xvfb_ = -1;
+  test::XvfbDisplay xvfb_;
 };
 
 const auto* const private_display = ::testing::AddGlobalTestEnvironment(new PrivateDisplay);
@@ -162,17 +127,16 @@ ToolProcess::~ToolProcess() {
 }
 
 std::optional<int> ToolProcess::wait_exit(int timeout_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!exit_code_) {
-    int status = 0;
-    const pid_t r = waitpid(pid_, &status, WNOHANG);
-    if (r == pid_) {
-      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      break;
-    }
-    if (std::chrono::steady_clock::now() >= end) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  // Whether it held is whether there is an exit code.
+  static_cast<void>(test::eventually(
+      [&] {
+        if (exit_code_) return true;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+      },
+      std::chrono::milliseconds(timeout_ms), std::chrono::milliseconds(20)));
   return exit_code_;
 }
 
@@ -191,12 +155,12 @@ std::vector<std::string> windows_now(const std::string& title) {
 }
 
 std::vector<std::string> wait_windows(const std::string& title, std::size_t count, int timeout_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (true) {
-    auto ids = windows_now(title);
-    if (ids.size() >= count || std::chrono::steady_clock::now() >= end) return ids;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  // The caller reads from the windows found whether there are enough.
+  std::vector<std::string> ids;
+  static_cast<void>(test::eventually([&] { return (ids = windows_now(title)).size() >= count; },
+                                     std::chrono::milliseconds(timeout_ms),
+                                     std::chrono::milliseconds(50)));
+  return ids;
 }
 
 std::vector<std::string> ToolProcess::windows(const std::string& title, int timeout_ms) const {

@@ -7,23 +7,19 @@
 
 #include <chrono>
 #include <sstream>
-#include <thread>
 
 #include "e2e/tool_process.h"
+#include "support/eventually.h"
+#include "support/precondition.h"
 
 namespace tv::e2e {
 namespace {
 
 constexpr const char* kXdotool = "/usr/bin/xdotool";
 
-template <class Done>
-bool wait_until(Done done, int timeout_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (true) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+bool wait_until(const std::function<bool()>& done, int timeout_ms) {
+  return test::eventually(done, std::chrono::milliseconds(timeout_ms),
+                          std::chrono::milliseconds(50));
 }
 
 }  // namespace
@@ -39,18 +35,45 @@ TrayHost::TrayHost(int height) {
            "--height", h.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  wait_until(tray_host_present, kTrayDeadlineMs);
+  // A test that starts the tool before the tray is up tries something else than it
+  // means to: without the area, the icon has nowhere to dock.
+  int status = 0;
+  bool ended = false;
+  const bool present = wait_until(
+      [&] {
+        ended = waitpid(pid_, &status, WNOHANG) == pid_;
+        return ended || tray_host_present();
+      },
+      kTrayDeadlineMs);
+  if (ended) {
+    pid_ = -1;
+    test::give_up("trayer ended at its start (status " + std::to_string(status) +
+                  "): no notification area for the test");
+  }
+  if (!present) {
+    end();
+    test::give_up("trayer did not take the notification area in time");
+  }
 }
 
 TrayHost::~TrayHost() { end(); }
 
-void TrayHost::end() {
-  if (pid_ <= 0) return;
+bool TrayHost::end() {
+  if (pid_ <= 0) return !tray_host_present();
+  kill(pid_, SIGCONT);
   kill(pid_, SIGTERM);
   int status;
   waitpid(pid_, &status, 0);
   pid_ = -1;
-  wait_until([] { return !tray_host_present(); }, kTrayDeadlineMs);
+  return wait_until([] { return !tray_host_present(); }, kTrayDeadlineMs);
+}
+
+void TrayHost::freeze() {
+  if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void TrayHost::thaw() {
+  if (pid_ > 0) kill(pid_, SIGCONT);
 }
 
 bool tray_host_present() { return !run_capture({X11_DRIVER, "tray-host"}).empty(); }

@@ -3,6 +3,7 @@
 // gestures a user makes on a tray icon: pointer, clicks and the menu's keys.
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,13 +19,19 @@ inline constexpr int kTrayDeadlineMs = kDeadlineMs;
 // `height` pixels high (trayer keeps a little of that for its frame).
 class TrayHost {
  public:
-  explicit TrayHost(int height = 24);  // returns once trayer owns the tray selection
+  // Returns once trayer owns the tray selection; ends the test when it does not.
+  explicit TrayHost(int height = 24);
   ~TrayHost();
   TrayHost(const TrayHost&) = delete;
   TrayHost& operator=(const TrayHost&) = delete;
 
-  // Ends trayer now and waits until the display has no notification area.
-  void end();
+  // Ends trayer now and waits until the display has no notification area; gives
+  // whether it has none.
+  bool end();
+  // Stops trayer where it is, and lets it go on: a panel that holds the area but is
+  // slow to answer, as at a login where everything starts at once.
+  void freeze();
+  void thaw();
 
  private:
   pid_t pid_ = -1;

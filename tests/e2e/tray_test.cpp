@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
-#include <thread>
 
 #include "e2e/tool_process.h"
 #include "e2e/tray_host.h"
+#include "support/eventually.h"
+#include "support/precondition.h"
 
 namespace tv::e2e {
 namespace {
@@ -25,14 +27,9 @@ std::size_t count_of(const std::string& text, const std::string& piece) {
   return n;
 }
 
-template <class Done>
-bool wait_until(Done done, int timeout_ms = kTrayDeadlineMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (true) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+bool wait_until(const std::function<bool()>& done, int timeout_ms = kTrayDeadlineMs) {
+  return test::eventually(done, std::chrono::milliseconds(timeout_ms),
+                          std::chrono::milliseconds(50));
 }
 
 bool wait_out(ToolProcess& tool, const std::string& line) {
@@ -45,8 +42,14 @@ bool wait_hidden() {
 
 bool square(const Place& p) { return p.width == p.height; }
 
+// What the tool said, for a failure's message.
+std::string said(ToolProcess& tool) {
+  return "\n--- standard output:\n" + tool.out() + "--- error stream:\n" + tool.err();
+}
+
 // The running tool with its icon in the tray; the menu is used with its keys, as a
-// right click opens it with the pointer on the icon.
+// right click opens it with the pointer on the icon. A gesture that cannot be made
+// ends the test there, with what the tool said.
 class Tray : public ::testing::Test {
  protected:
   // Starts the tool and returns once its icon is docked and made known to the
@@ -56,19 +59,23 @@ class Tray : public ::testing::Test {
   void start(const std::vector<std::string>& args = {}) {
     tool.emplace(folder, args);
     icon = docked_icon(kName, kTrayDeadlineMs, square);
-    ASSERT_TRUE(icon) << "the icon never docked at the tray's height\n"
-                      << tool->out() << tool->err();
-    ASSERT_TRUE(wait_out(*tool, kCreated)) << tool->out() << tool->err();
+    if (!icon) test::give_up("the icon never docked at the tray's height" + said(*tool));
+    if (!wait_out(*tool, kCreated)) test::give_up("no line " + std::string(kCreated) + said(*tool));
   }
   std::string main_window() {
     const auto ids = tool->windows(kName, kTrayDeadlineMs);
-    return ids.empty() ? std::string() : ids[0];
+    if (ids.empty()) test::give_up("the main window is not shown" + said(*tool));
+    return ids[0];
   }
   void open_menu() {
     icon = docked_icon(kName, kTrayDeadlineMs, square);
-    ASSERT_TRUE(icon) << tool->out() << tool->err();
+    if (!icon) test::give_up("the icon left the tray" + said(*tool));
     click(icon->center_x(), icon->center_y(), 3);
-    ASSERT_TRUE(wait_menu_open()) << tool->out() << tool->err();
+    if (!wait_menu_open()) test::give_up("a right click opened no menu" + said(*tool));
+  }
+  void close_menu() {
+    press_keys({"Escape"});
+    if (!wait_menu_closed()) test::give_up("Escape left the menu open" + said(*tool));
   }
   // Chooses the menu item at `position` (1 is the first).
   void choose(int position) {
@@ -76,13 +83,12 @@ class Tray : public ::testing::Test {
     std::vector<std::string> keys(static_cast<std::size_t>(position), "Down");
     keys.push_back("Return");
     press_keys(keys);
-    ASSERT_TRUE(wait_menu_closed());
+    if (!wait_menu_closed())
+      test::give_up("the menu stayed open after item " + std::to_string(position) + said(*tool));
   }
   void hide_by_close_button() {
-    const std::string id = main_window();
-    ASSERT_FALSE(id.empty()) << tool->out() << tool->err();
-    tool->close_window(id);
-    ASSERT_TRUE(wait_hidden()) << tool->out() << tool->err();
+    tool->close_window(main_window());
+    if (!wait_hidden()) test::give_up("the close button left the window shown" + said(*tool));
   }
 
   ToolFolder folder;
@@ -117,15 +123,14 @@ TEST_F(Tray, TheMenuHoldsItsThreeItemsInOrderAndALeftClickDoesNothing) {
   open_menu();
   EXPECT_EQ(open_menus().size(), 1u);
   EXPECT_TRUE(windows_now(kName).empty()) << "a left click shows nothing";
-  press_keys({"Escape"});
-  ASSERT_TRUE(wait_menu_closed());
+  close_menu();
 
   choose(1);  // 打開視窗
-  EXPECT_FALSE(main_window().empty()) << tool->out() << tool->err();
+  EXPECT_EQ(tool->windows(kName, kTrayDeadlineMs).size(), 1u) << said(*tool);
 
   choose(2);  // 重新啟動排程
   const auto box = tool->windows("資訊", kTrayDeadlineMs);
-  ASSERT_EQ(box.size(), 1u) << tool->out() << tool->err();
+  ASSERT_EQ(box.size(), 1u) << said(*tool);
   tool->close_window(box[0]);
   EXPECT_EQ(count_of(tool->out(), "[排程] 參數解析完畢。 開始監控排程..."), 2u)
       << "a second scheduler run";
@@ -140,12 +145,11 @@ TEST_F(Tray, OpenWindowShowsTheHiddenWindowAndTwiceLeavesOneShownWindow) {
   EXPECT_TRUE(tool->running());
   EXPECT_EQ(docked_icon(kName).has_value(), true) << "the icon stays";
   choose(1);
-  ASSERT_FALSE(main_window().empty()) << tool->out() << tool->err();
+  main_window();
   choose(1);
   // The second choice has been made once the menu opens again.
   open_menu();
-  press_keys({"Escape"});
-  ASSERT_TRUE(wait_menu_closed());
+  close_menu();
   EXPECT_EQ(tool->windows(kName).size(), 1u);
   EXPECT_TRUE(tool->running());
 }
@@ -160,18 +164,18 @@ TEST_F(Tray, RestartingTheSchedulerHoldsTheIconButNotTheWindow) {
   bool answered_while_waiting = false;
   for (int attempt = 0; attempt < 3 && !answered_while_waiting; ++attempt) {
     SCOPED_TRACE(attempt);
-    ASSERT_FALSE(main_window().empty()) << tool->out() << tool->err();
+    main_window();
     const std::size_t runs = count_of(tool->out(), kSchedulerRun);
     choose(2);
     if (attempt == 0) click(icon->center_x(), icon->center_y(), 3);  // made while it waits
     hide_by_close_button();
     answered_while_waiting = count_of(tool->out(), kSchedulerRun) == runs;
     ASSERT_TRUE(wait_until([&] { return count_of(tool->out(), kSchedulerRun) == runs + 1; }))
-        << tool->out() << tool->err();
+        << said(*tool);
     // The box comes back with the window when it was hidden together with it.
     if (windows_now("資訊").empty()) choose(1);
     const auto box = tool->windows("資訊", kTrayDeadlineMs);
-    ASSERT_EQ(box.size(), 1u) << tool->out() << tool->err();
+    ASSERT_EQ(box.size(), 1u) << said(*tool);
     tool->close_window(box[0]);
     ASSERT_TRUE(wait_until([] { return windows_now("資訊").empty(); }));
     if (windows_now(kName).empty()) choose(1);
@@ -181,8 +185,7 @@ TEST_F(Tray, RestartingTheSchedulerHoldsTheIconButNotTheWindow) {
   // late, that menu would still be open, and this click would take it down.
   EXPECT_TRUE(open_menus().empty());
   open_menu();
-  press_keys({"Escape"});
-  ASSERT_TRUE(wait_menu_closed());
+  close_menu();
   EXPECT_TRUE(tool->running());
 }
 
@@ -193,7 +196,7 @@ TEST_F(Tray, QuitEndsTheProcessWithZeroShownOrHidden) {
     if (hidden)
       hide_by_close_button();
     else
-      ASSERT_FALSE(main_window().empty());
+      main_window();
     choose(3);
     EXPECT_EQ(tool->wait_exit(kTrayDeadlineMs), 0) << tool->err();
     EXPECT_TRUE(wait_until([] { return windows_of_class(kName).empty(); }))
@@ -207,13 +210,12 @@ TEST_F(Tray, BackgroundStartsHiddenUntilOpenWindow) {
   ASSERT_TRUE(wait_out(*tool, "[info]主版面加載中..."));
   EXPECT_TRUE(windows_now(kName).empty());
   choose(1);
-  EXPECT_FALSE(main_window().empty()) << tool->out() << tool->err();
+  EXPECT_EQ(tool->windows(kName, kTrayDeadlineMs).size(), 1u) << said(*tool);
 }
 
 TEST_F(Tray, NoBackgroundMakesNoIconAndTheCloseButtonEndsTheProgram) {
   tool.emplace(folder, std::vector<std::string>{"--no-background"});
   const std::string id = main_window();
-  ASSERT_FALSE(id.empty()) << tool->err();
   EXPECT_TRUE(windows_of_class(kName).empty());
   EXPECT_EQ(tool->out().find(kCreated), std::string::npos);
   tool->close_window(id);
@@ -230,7 +232,7 @@ class TrayMissing : public ::testing::Test {
   }
   void close_ends_the_program(ToolProcess& tool) {
     const std::string id = main_window(tool);
-    ASSERT_FALSE(id.empty()) << tool.out() << tool.err();
+    if (id.empty()) test::give_up("the main window is not shown" + said(tool));
     tool.close_window(id);
     EXPECT_EQ(tool.wait_exit(kTrayDeadlineMs), 0) << tool.err();
     EXPECT_NE(tool.out().find(kCloseEnds), std::string::npos) << tool.out();
@@ -241,37 +243,48 @@ class TrayMissing : public ::testing::Test {
 TEST_F(TrayMissing, WithoutATrayTheCloseButtonEndsTheProgram) {
   ASSERT_FALSE(tray_host_present());
   ToolProcess tool(folder, {});
-  ASSERT_TRUE(wait_out(tool, kNoTray)) << tool.out() << tool.err();
+  ASSERT_TRUE(wait_out(tool, kNoTray)) << said(tool);
   close_ends_the_program(tool);
 }
 
 TEST_F(TrayMissing, WithoutATrayABackgroundStartShowsTheWindow) {
   ToolProcess tool(folder, {"--background"});
-  ASSERT_FALSE(main_window(tool).empty()) << tool.out() << tool.err();
+  ASSERT_FALSE(main_window(tool).empty()) << said(tool);
   EXPECT_TRUE(wait_out(tool, kShownAgain)) << tool.out();
   close_ends_the_program(tool);
 }
 
 TEST_F(TrayMissing, ATrayStartedLaterTakesTheIconAndTheCloseButtonHidesAgain) {
   ToolProcess tool(folder, {});
-  ASSERT_TRUE(wait_out(tool, kNoTray)) << tool.out() << tool.err();
+  ASSERT_TRUE(wait_out(tool, kNoTray)) << said(tool);
   TrayHost host;
-  ASSERT_TRUE(docked_icon(kName)) << tool.out() << tool.err();
+  ASSERT_TRUE(docked_icon(kName)) << said(tool);
   ASSERT_TRUE(wait_out(tool, "[info]卷閣的圖示已放入系統托盤")) << tool.out();
   tool.close_window(main_window(tool));
   EXPECT_TRUE(wait_hidden());
   EXPECT_TRUE(tool.running());
 }
 
+TEST_F(TrayMissing, ATrayThatIsSlowToAnswerAtTheStartStillTakesTheIcon) {
+  TrayHost host;
+  host.freeze();
+  ToolProcess tool(folder, {});
+  ASSERT_TRUE(wait_out(tool, kCreated)) << said(tool);
+  host.thaw();
+  ASSERT_TRUE(docked_icon(kName, kTrayDeadlineMs, square)) << said(tool);
+  tool.close_window(main_window(tool));
+  EXPECT_TRUE(wait_hidden()) << said(tool);
+}
+
 TEST_F(TrayMissing, ATrayThatEndsWhileTheWindowIsHiddenBringsTheWindowBack) {
   TrayHost host;
   ToolProcess tool(folder, {});
-  ASSERT_TRUE(docked_icon(kName)) << tool.out() << tool.err();
+  ASSERT_TRUE(docked_icon(kName)) << said(tool);
   ASSERT_TRUE(wait_out(tool, kCreated));
   tool.close_window(main_window(tool));
   ASSERT_TRUE(wait_hidden());
-  host.end();
-  ASSERT_FALSE(main_window(tool).empty()) << tool.out() << tool.err();
+  ASSERT_TRUE(host.end());
+  ASSERT_FALSE(main_window(tool).empty()) << said(tool);
   EXPECT_NE(tool.out().find("[info]卷閣的圖示已不在系統托盤中"), std::string::npos);
   EXPECT_TRUE(wait_out(tool, kShownAgain)) << tool.out();
   close_ends_the_program(tool);
@@ -287,7 +300,7 @@ TEST_F(TrayMissing, AnIconPictureThatCannotBeOpenedLeavesTheCloseButtonEndingThe
   ToolProcess tool(folder, {});
   // The main window reports the same picture in its own box.
   const auto box = tool.windows("錯誤", kTrayDeadlineMs);
-  ASSERT_EQ(box.size(), 1u) << tool.out() << tool.err();
+  ASSERT_EQ(box.size(), 1u) << said(tool);
   tool.close_window(box[0]);
   ASSERT_TRUE(wait_out(tool, "[err]無法建立系統托盤圖示")) << tool.out();
   EXPECT_TRUE(windows_of_class(kName).empty());

@@ -202,7 +202,8 @@ class AboutWindow : public ToolFolderTest {
   void TearDown() override {
     // No worker is left to post into the next test or read the folder about to go.
     boxes_.reset();
-    pump_until([&] { return ends_->size() >= started_; });
+    EXPECT_TRUE(pump_until([&] { return ends_->size() >= started_; }))
+        << "an animation still ran at the test's end";
     ToolFolderTest::TearDown();
   }
 

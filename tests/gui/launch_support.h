@@ -31,7 +31,7 @@ class RecordedArgs {
   // nothing was written within the time (no child ran).
   std::optional<std::vector<std::string>> wait(int timeout_ms = kDeadlineMs) const {
     std::optional<std::vector<std::string>> got;
-    pump_until([&] { return (got = read()).has_value(); }, timeout_ms);
+    static_cast<void>(pump_until([&] { return (got = read()).has_value(); }, timeout_ms));
     return got;
   }
 

@@ -6,6 +6,7 @@
 #include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
 #include "test_pictures.h"
+#include "support/precondition.h"
 
 namespace tv::test {
 namespace {
@@ -67,13 +68,15 @@ class MainWindow : public ToolFolderTest {
            tomevault->main_window().main_label_height() == winfo("height", main);
   }
   void lay_out() {
-    ASSERT_TRUE(pump_until([&] { return laid_out(); })) << "never laid out";
+    if (!pump_until([&] { return laid_out(); })) test::give_up("the main window was never laid out");
   }
   // After a new geometry for the main window: it has taken it, and the grid has laid
   // out the canvas anew, which it does when the loop is next idle.
   void lay_out_at(int width, int height) {
     auto taken = [&] { return winfo("width", ".") == width && winfo("height", ".") == height; };
-    ASSERT_TRUE(pump_until(taken)) << "never got to " << width << "x" << height;
+    if (!pump_until(taken))
+      test::give_up("the main window never got to " + std::to_string(width) + "x" +
+                    std::to_string(height));
     run_ready_events();
     lay_out();
   }

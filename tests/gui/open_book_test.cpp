@@ -238,7 +238,7 @@ TEST_F(OpenBookWindow, TheButtonWithNoRowSelectedDoesNothing) {
   BoxAnswerer boxes;
   press_open();
   // A started book would write its file soon after; no event of ours comes after that.
-  stays_false([&] { return args.written(); }, 3000);
+  EXPECT_TRUE(stays_false([&] { return args.written(); }, 3000)) << "a book was started";
   EXPECT_FALSE(book().selected_book_name.has_value());
   EXPECT_THAT(boxes.seen(), IsEmpty());
   EXPECT_FALSE(args.written());
@@ -263,7 +263,7 @@ TEST_F(OpenBookWindow, APressStartsTheBookTheRowShowsAfterTheMapChanged) {
   select(0);
   EXPECT_EQ(selection_label(), "目前已選擇:\n B");
   press_open();
-  stays_false([&] { return args.written(); }, 3000);
+  EXPECT_TRUE(stays_false([&] { return args.written(); }, 3000)) << "a book was started";
   EXPECT_FALSE(book().selected_book_name.has_value());
   EXPECT_FALSE(args.written());
 }

@@ -14,6 +14,7 @@
 #include "support/stdout_capture.h"
 #include "support/tk_harness.h"
 #include "tk/background_error.h"
+#include "support/precondition.h"
 
 namespace tv::test {
 namespace {
@@ -293,7 +294,8 @@ TEST_F(OrbMessage, TheMainWindowIsLeftAloneShownOrHidden) {
   for (const bool hidden : {false, true}) {
     SCOPED_TRACE(hidden ? "main window hidden" : "main window shown");
     tcl().call({"wm", hidden ? "withdraw" : "deiconify", "."});
-    pump_until([&] { return tcl().call({"winfo", "ismapped", "."}).to_bool() != hidden; });
+    ASSERT_TRUE(
+        pump_until([&] { return tcl().call({"winfo", "ismapped", "."}).to_bool() != hidden; }));
     const std::string state = tcl().call({"wm", "state", "."}).str();
     const Obj children = tcl().call({"winfo", "children", "."});
     std::vector<BoxView> seen;
@@ -381,7 +383,8 @@ TEST_F(OrbMessageNoWait, HoweverTheBoxGoesTheTimerIsCancelledAndTheCallerToldOnc
       {"Escape",
        [](const std::string& box) {
          interp().call({"focus", "-force", box + ".ok"});
-         pump_until([&] { return interp().call({"focus"}).str() == box + ".ok"; });
+         if (!pump_until([&] { return interp().call({"focus"}).str() == box + ".ok"; }))
+           test::give_up("the box's button never took the focus");
          interp().call({"event", "generate", box + ".ok", "<Escape>"});
        }},
       {"destroyed by others",
@@ -426,8 +429,7 @@ TEST_F(OrbMessageNoWait, SeveralBoxesAreOpenTogetherAndEachClosesOnItsOwn) {
 }
 
 TEST_F(OrbMessageNoWait, WhenToldOfOneBoxTheCallerMayShowTheNext) {
-  std::ostringstream errors;
-  tk::set_background_error_stream(&errors);
+  BackgroundErrors errors;
   BoxWatcher watcher;
   int shown = 0, told = 0;
   std::function<void()> show_next = [&] {
@@ -441,14 +443,13 @@ TEST_F(OrbMessageNoWait, WhenToldOfOneBoxTheCallerMayShowTheNext) {
   show_next();
   ASSERT_TRUE(pump_until([&] { return told == 3; }));
   EXPECT_TRUE(boxes().empty());
-  tk::set_background_error_stream(nullptr);
   std::vector<std::string> order;
   for (const auto& view : watcher.views()) {
     EXPECT_EQ(view.size(), 1u);
     if (order.empty() || order.back() != view[0]) order.push_back(view[0]);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"0", "1", "2"}));
-  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(errors.text(), "");
 }
 
 TEST_F(OrbMessageNoWait, WhatCannotBeShownIsReportedAndTheCallerToldAtOnce) {
@@ -515,10 +516,11 @@ TEST_F(OrbInputWindow, IsAFixedModalDialogOfTheMainWindow) {
   const std::string dialog = child_of_class(".", "Toplevel");
   ASSERT_FALSE(dialog.empty());
   ASSERT_TRUE(wait_shown(dialog));
-  pump_until([&] {  // the window manager's first size may come before the asked one
+  // The window manager's first size may come before the asked one.
+  EXPECT_TRUE(pump_until([&] {
     return tcl().call({"winfo", "width", dialog}).to_int() == 400 &&
            tcl().call({"winfo", "height", dialog}).to_int() == 200;
-  });
+  })) << "the dialog never took 400x200";
   EXPECT_EQ(tcl().call({"wm", "title", dialog}).str(), "輸入視窗");
   EXPECT_EQ(tcl().call({"wm", "resizable", dialog}).str(), "0 0");
   EXPECT_EQ(tcl().call({"winfo", "width", dialog}).to_int(), 400);

@@ -262,7 +262,7 @@ TEST_F(QuickSearch, TheMainWindowsButtonOpensItAfterTheFolderChooser) {
   }
   // With fonts wider than the layout was drawn for, the lists give way, not the
   // search button: it stays inside the fixed width.
-  pump_until([] { return !interp().do_one_event(false); }, 10000);
+  ASSERT_TRUE(run_until_idle()) << "the event loop never came to rest";
   const std::string search = button(w, "開始搜索");
   const auto rootx = [&](const std::string& p) {
     return tcl().call({"winfo", "rootx", p}).to_int();
@@ -377,7 +377,7 @@ TEST_F(QuickSearch, ClosingTheProgressWindowDuringTheWaitStopsAndAddsNoRow) {
   ASSERT_TRUE(
       pump_until([&] { return console_->text().find(kAborted) != std::string::npos; }, 10000));
   // The worker has ended without visiting a file; the events it queued are done.
-  pump_until([] { return !interp().do_one_event(false); }, 10000);
+  ASSERT_TRUE(run_until_idle()) << "the event loop never came to rest";
   EXPECT_THAT(found_rows(w), IsEmpty());
   EXPECT_THAT(console_->text(), Not(HasSubstr((fs::path(books) / "Reader.exe").string())));
 }
@@ -494,7 +494,7 @@ TEST_F(QuickSearch, AClosedWindowsListGoesOnceNoSearchCanReachIt) {
   tcl().call({"destroy", a});
   ASSERT_TRUE(pump_until([&] { return !exists(va); }, 10000));  // not the newest: gone
   tcl().call({"destroy", b});
-  pump_until([] { return !interp().do_one_event(false); }, 10000);
+  ASSERT_TRUE(run_until_idle()) << "the event loop never came to rest";
   // The newest window's list outlives it, for the searches and bulk adds it may get.
   EXPECT_TRUE(exists(vb));
   EXPECT_EQ(tcl().call({"set", vb}).str(), "Kept>/b.exe");

@@ -9,6 +9,7 @@
 
 #include "support/tk_harness.h"
 #include "tk/background_error.h"
+#include "support/precondition.h"
 
 namespace tv::test {
 namespace {
@@ -57,7 +58,7 @@ Wrap watch_first_wrap(const DynamicRollingText& rolling) {
   Wrap wrap;
   int last_offset = rolling.offset_y();
   wrap.before = items(rolling);
-  pump_until([&] {
+  const bool wrapped = pump_until([&] {
     if (rolling.offset_y() == last_offset) return false;
     ++wrap.steps;
     if (rolling.offset_y() < last_offset) {
@@ -68,6 +69,7 @@ Wrap watch_first_wrap(const DynamicRollingText& rolling) {
     wrap.before = items(rolling);
     return false;
   });
+  if (!wrapped) test::give_up("the text never wrapped");
   return wrap;
 }
 
@@ -111,8 +113,12 @@ TEST_F(RollingText, DrawsTwoCopiesOfTheLinesOneLineHeightApart) {
 }
 
 TEST_F(RollingText, TakesTheSizeAndColourItIsGiven) {
-  const DynamicRollingText rolling(root(), {"x"},
-                                   {.width = 120, .height = 40, .delay = 60000, .bg = "#5203fc"});
+  RollingTextSettings settings;
+  settings.width = 120;
+  settings.height = 40;
+  settings.delay = 60000;
+  settings.bg = "#5203fc";
+  const DynamicRollingText rolling(root(), {"x"}, settings);
   EXPECT_EQ(rolling.cget("-width").str(), "120");
   EXPECT_EQ(rolling.cget("-height").str(), "40");
   EXPECT_EQ(rolling.cget("-bg").str(), "#5203fc");
@@ -170,8 +176,7 @@ TEST_F(RollingText, KeepsStepping) {
 }
 
 TEST_F(RollingText, DestroyingTheWindowEndsTheLoopQuietly) {
-  std::ostringstream errors;
-  tk::set_background_error_stream(&errors);
+  BackgroundErrors errors;
   const auto timers_before = words_of(tcl().call({"after", "info"}));
   const auto commands_before = words_of(tcl().call({"info", "commands", "::tv::*"}));
 
@@ -183,8 +188,7 @@ TEST_F(RollingText, DestroyingTheWindowEndsTheLoopQuietly) {
   const int offset = rolling.offset_y();
   ASSERT_TRUE(pump_past_timers(100));  // many step periods
 
-  tk::set_background_error_stream(nullptr);
-  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(errors.text(), "");
   EXPECT_EQ(rolling.offset_y(), offset) << "a step ran after the canvas was gone";
   for (const auto& t : words_of(tcl().call({"after", "info"})))
     EXPECT_TRUE(timers_before.count(t)) << "a step is still armed: " << t;
@@ -259,8 +263,7 @@ TEST_F(SuperWeirdDynamicText, CanBeCalledFromAnyThread) {
 }
 
 TEST_F(SuperWeirdDynamicText, AWindowGoneBeforeTheStripsArriveGetsNone) {
-  std::ostringstream errors;
-  tk::set_background_error_stream(&errors);
+  BackgroundErrors errors;
   const Widget window = Widget::create(tcl(), "toplevel", ".");
   super_weird_dynamic_text(window, "x");
   window.destroy();
@@ -269,8 +272,7 @@ TEST_F(SuperWeirdDynamicText, AWindowGoneBeforeTheStripsArriveGetsNone) {
   const Widget later = Widget::create(tcl(), "toplevel", ".");
   super_weird_dynamic_text(later, "y");
   ASSERT_TRUE(pump_until([&] { return packed(later.path()).size() == 7; }));
-  tk::set_background_error_stream(nullptr);
-  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(errors.text(), "");
   EXPECT_EQ(tcl().call({"winfo", "children", "."}).str(), later.path());
 }
 

@@ -1,12 +1,12 @@
 // The scheduler of the application object on a real Tk: a weekly line due now opens
 // its book, with the notice window on screen meanwhile.
-#include <algorithm>
-#include <ctime>
+#include <chrono>
+#include <memory>
 #include <set>
-#include <thread>
 
 #include "launch_support.h"
 #include "scheduler/logic/auto_book_runner.h"
+#include "scheduler/logic/clock.h"
 #include "scheduler/logic/schedule_line.h"
 #include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
@@ -32,26 +32,41 @@ int count_of(const std::string& text, const std::string& part) {
   return n;
 }
 
-TEST_F(SchedulerNotice, ADueBookOpensWithItsNoticeWindowWhichClosesAfterwards) {
-  // A weekly line for the minute we are in: it fires in the first pass whatever the
-  // second, so only the turn of the minute could get in the way. The test needs the
-  // start, the first pass, the book's wait and two more passes within that minute,
-  // with room for a slow machine.
-  std::time_t now = std::time(nullptr);
-  if (std::localtime(&now)->tm_sec >= 40) {
-    std::this_thread::sleep_for(std::chrono::seconds(61 - std::localtime(&now)->tm_sec));
-    now = std::time(nullptr);
+// The system's local clock, moved so that the test begins five seconds into a
+// minute: the start, the first pass, the book's wait and two more passes all fall in
+// that minute, whenever the test runs. Half an hour ahead, so that a scheduler on
+// any other clock would find no line due. It waits as the local clock does.
+class FiveSecondsIntoAMinute : public schedule::LocalClock {
+ public:
+  FiveSecondsIntoAMinute() {
+    using namespace std::chrono;
+    const auto real = system_clock::now();
+    const auto into_minute = floor<seconds>(real) - floor<minutes>(real);
+    shift_ = minutes(30) + seconds(5) - into_minute;
   }
-  const std::tm local = *std::localtime(&now);
-  const int iso_weekday = local.tm_wday == 0 ? 7 : local.tm_wday;
+  schedule::LocalTime now() override {
+    return schedule::local_time_at(std::chrono::system_clock::now() + shift_);
+  }
+  std::chrono::milliseconds past_whole_second() override {
+    return schedule::past_whole_second(std::chrono::system_clock::now() + shift_);
+  }
+
+ private:
+  std::chrono::seconds shift_{0};
+};
+
+TEST_F(SchedulerNotice, ADueBookOpensWithItsNoticeWindowWhichClosesAfterwards) {
+  // A weekly line for the clock's minute: it fires in the first pass.
+  auto clock = std::make_unique<FiveSecondsIntoAMinute>();
+  const schedule::LocalTime local = clock->now();
   const auto book = copy_record_args(folder() / "books", "reader");
   write_config(
       "Add>{排程書}~{" + book.string() + "}\r\n" +
       schedule::format_schedule_line(
-          "排程書", schedule::format_weekly_value(iso_weekday, local.tm_hour, local.tm_min)));
+          "排程書", schedule::format_weekly_value(local.iso_weekday, local.hour, local.minute)));
   RecordedArgs recorded(folder() / "args.txt");
   StdoutCapture console;
-  Tomevault& app = start_tomevault();
+  Tomevault& app = start_tomevault({"--no-background"}, std::move(clock));
   app.auto_book_thread().start();
 
   // Every notice window that shows, each firing having one of its own.
@@ -84,12 +99,12 @@ TEST_F(SchedulerNotice, ADueBookOpensWithItsNoticeWindowWhichClosesAfterwards) {
   // a second firing would have shown its notice and printed its line. Nothing marks a
   // pass that does nothing, so this waits them out.
   const std::string fired = "執行 排程書 (每週排程)";
-  stays_false(
+  EXPECT_TRUE(stays_false(
       [&] {
         look();
         return notices.size() > 1 || count_of(console.text(), fired) > 1;
       },
-      3000);  // two passes, a second apart, and room for a slow one
+      3000));  // two passes, a second apart, and room for a slow one
   EXPECT_EQ(notices.size(), 1u) << "the weekly task fires once in its minute";
   EXPECT_EQ(count_of(console.text(), fired), 1) << console.text();
 }

@@ -13,6 +13,7 @@
 #include "platform/instance_lock.h"
 #include "support/tomevault_fixture.h"
 #include "test_pictures.h"
+#include "support/precondition.h"
 
 namespace tv::test {
 namespace {
@@ -170,10 +171,12 @@ class SettingsWindow : public ToolFolderTest {
     return out;
   }
   void lay_out() {
-    pump_until([&] {
-      return tcl().call({"winfo", "width", tomevault->main_window().main_label().path()}).to_int() >=
-             1280;
-    });
+    if (!pump_until([&] {
+          return tcl()
+                     .call({"winfo", "width", tomevault->main_window().main_label().path()})
+                     .to_int() >= 1280;
+        }))
+      test::give_up("the main window was never laid out");
   }
 
   std::vector<std::string> opened;

@@ -210,14 +210,12 @@ TEST_F(ThemedButton, ShowsAHandOnceShownAndADestroyedOneLeavesNoError) {
   ImageTextButton shown = place(picture_and_text());
   EXPECT_TRUE(pump_until([&] { return shown.widget().cget("-cursor").str() == "hand2"; }));
   // Destroyed before the loop was idle: setting its hand fails quietly.
-  std::ostringstream errors;
-  tk::set_background_error_stream(&errors);
+  BackgroundErrors errors;
   ImageTextButton gone(tcl(), parent_.path(), picture_and_text());
   gone.widget().destroy();
   tcl().call({"update", "idletasks"});
   run_ready_events();
-  tk::set_background_error_stream(nullptr);
-  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(errors.text(), "");
 }
 
 TEST_F(ThemedButton, DestroyingButtonsFreesTheirPhotos) {
@@ -227,8 +225,8 @@ TEST_F(ThemedButton, DestroyingButtonsFreesTheirPhotos) {
     EXPECT_GT(image_count(), before);
     b.widget().destroy();
   }
-  pump_until([&] { return image_count() == before; });
-  EXPECT_EQ(image_count(), before);
+  EXPECT_TRUE(pump_until([&] { return image_count() == before; }))
+      << image_count() << " images, " << before << " before the buttons";
 }
 
 TEST_F(ThemedButton, AnUnknownColourIsRefusedBeforeAnythingIsMade) {

@@ -102,18 +102,17 @@ TEST_F(TkBinding, ACallbackCommandIsDeletedWithItsWidget) {
 }
 
 TEST_F(TkBinding, AnExceptionInACallbackIsReportedAndTheLoopGoesOn) {
-  std::ostringstream errors;
-  tk::set_background_error_stream(&errors);
+  BackgroundErrors errors;
   Widget button = Widget::create(tcl(), "button", ".");
   button.configure({"-command", button.command([] { throw std::runtime_error("handler broke"); })});
   tcl().call({"after", "0", tk::Obj(std::vector<tk::Obj>{button.path(), "invoke"})});
   // Tcl reports a background error when the loop is next idle; only after the report
   // does the test ask the loop for more, so a busy machine cannot reorder the two.
-  pump_until([&] { return errors.str().find("handler broke") != std::string::npos; });
+  ASSERT_TRUE(pump_until([&] { return errors.text().find("handler broke") != std::string::npos; }))
+      << "the handler's error was not reported: " << errors.text();
   bool later = false;
   tcl().call({"after", "0", button.command([&] { later = true; })});
   EXPECT_TRUE(pump_until([&] { return later; }));
-  tk::set_background_error_stream(nullptr);
 }
 
 TEST_F(TkBinding, EventFieldsReachABindingAsWords) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 
+#include "tk/background_error.h"
 #include "tk/gui_thread.h"
 
 namespace tv::test {
@@ -22,6 +23,10 @@ void run_ready_events() {
   // Bounded, so a timer that keeps re-arming itself at once cannot hold the test here.
   for (int i = 0; i < 10000 && interp().do_one_event(false); ++i) {
   }
+}
+
+bool run_until_idle(int timeout_ms) {
+  return pump_until([] { return !interp().do_one_event(false); }, timeout_ms);
 }
 
 bool pump_past_timers(int ms, int timeout_ms) {
@@ -72,6 +77,10 @@ void destroy_all_windows() {
     interp().call({"destroy", child});
   run_ready_events();
 }
+
+BackgroundErrors::BackgroundErrors() { tk::set_background_error_stream(&stream_); }
+
+BackgroundErrors::~BackgroundErrors() { tk::set_background_error_stream(nullptr); }
 
 BoxAnswerer::BoxAnswerer(std::deque<std::string> answers, int delay_ms)
     : answers_(std::move(answers)), delay_ms_(delay_ms) {

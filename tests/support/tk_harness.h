@@ -5,6 +5,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,32 +24,50 @@ tk::Interp& interp();
 inline constexpr int kDeadlineMs = 20000;
 
 // Runs events until `done` holds or `timeout_ms` passed; gives whether it held.
-bool pump_until(const std::function<bool()>& done, int timeout_ms = kDeadlineMs);
+[[nodiscard]] bool pump_until(const std::function<bool()>& done, int timeout_ms = kDeadlineMs);
 
 // Runs every event and idle callback that is ready now, without waiting for more.
 void run_ready_events();
+
+// Runs events until none is ready: what was queued, and what that queued in turn, is
+// done. Gives false when the loop never came to rest within `timeout_ms`.
+[[nodiscard]] bool run_until_idle(int timeout_ms = kDeadlineMs);
 
 // Runs events until every timer due within `ms` from now has fired, and whatever
 // those timers did at once: a marker timer made now for `ms` fires after all of
 // them, as Tcl fires timers in the order of their time. For checks that a timer
 // does not do something, where no clock reading can say "late enough".
-bool pump_past_timers(int ms, int timeout_ms = kDeadlineMs);
+[[nodiscard]] bool pump_past_timers(int ms, int timeout_ms = kDeadlineMs);
 
 // Runs events until every closure posted to the GUI thread so far has run: a marker
 // posted now runs after them.
-bool run_posted_closures(int timeout_ms = kDeadlineMs);
+[[nodiscard]] bool run_posted_closures(int timeout_ms = kDeadlineMs);
 
 // Runs events until the window at `path` is on screen and laid out (viewable, and
 // larger than the one pixel of a window not yet sized); gives whether it is.
-bool wait_shown(const std::string& path, int timeout_ms = kDeadlineMs);
+[[nodiscard]] bool wait_shown(const std::string& path, int timeout_ms = kDeadlineMs);
 
 // For a check that something does not happen when nothing orders it after a known
 // event (a child process that would write a file): runs events for `ms` and gives
 // whether `happened` stayed false all along. Give it seconds, not milliseconds.
-bool stays_false(const std::function<bool()>& happened, int ms);
+[[nodiscard]] bool stays_false(const std::function<bool()>& happened, int ms);
 
 // Destroys every child of the root window, so the next test starts clean.
 void destroy_all_windows();
+
+// Collects the errors the interpreter reports in the background while alive, and
+// puts the stream back however the test ends.
+class BackgroundErrors {
+ public:
+  BackgroundErrors();
+  ~BackgroundErrors();
+  BackgroundErrors(const BackgroundErrors&) = delete;
+  BackgroundErrors& operator=(const BackgroundErrors&) = delete;
+  std::string text() const { return stream_.str(); }
+
+ private:
+  std::ostringstream stream_;
+};
 
 struct SeenBox {
   std::string path;

@@ -26,9 +26,10 @@ void ToolFolderTest::TearDown() {
   folder_.reset();
 }
 
-Tomevault& ToolFolderTest::start_tomevault(std::vector<std::string> args) {
-  tomevault =
-      std::make_unique<Tomevault>(interp(), std::move(args), Tomevault::RunMode::build_only);
+Tomevault& ToolFolderTest::start_tomevault(std::vector<std::string> args,
+                                           std::unique_ptr<schedule::Clock> scheduler_clock) {
+  tomevault = std::make_unique<Tomevault>(interp(), std::move(args), Tomevault::RunMode::build_only,
+                                          std::move(scheduler_clock));
   return *tomevault;
 }
 

@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -22,6 +24,7 @@
 #include "platform/start_at_login.h"
 #include "platform/tray_icon.h"
 #include "platform/win32/wide.h"
+#include "support/eventually.h"
 #include "support/temp_folder.h"
 
 namespace tv::platform {
@@ -34,12 +37,7 @@ constexpr auto kDeadline = 30s;
 // Waits for `done` with a deadline; a started process may take a while under Wine.
 template <typename Condition>
 bool wait_for(Condition done) {
-  const auto until = std::chrono::steady_clock::now() + kDeadline;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
+  return test::eventually(done, kDeadline, 20ms);
 }
 
 std::string read_text(const fs::path& path) {
@@ -234,10 +232,24 @@ TEST(TrayIcon, TheIconIsAddedAndTheLoopEndsOnAStopFromAnotherThread) {
 }
 
 TEST(TrayIcon, AStopBeforeRunMakesRunReturnAtOnce) {
-  auto icon = make_tray_icon({"TomevaultTest", square, "卷閣", {}, nullptr});
-  icon->stop();
-  icon->run();
-  icon->stop();  // after the loop: nothing happens
+  // On a thread of its own, which makes and runs the icon: a run that waited for a
+  // stop after the one it missed would hold that thread, not the test.
+  auto returned = std::make_shared<std::promise<void>>();
+  std::future<void> done = returned->get_future();
+  std::thread([returned] {
+    try {
+      auto icon = make_tray_icon({"TomevaultTest", square, "卷閣", {}, nullptr});
+      icon->stop();
+      icon->run();
+      icon->stop();  // after the loop: nothing happens
+      returned->set_value();
+    } catch (...) {
+      returned->set_exception(std::current_exception());
+    }
+  }).detach();
+  ASSERT_EQ(done.wait_for(kDeadline), std::future_status::ready)
+      << "run() did not return after an earlier stop()";
+  EXPECT_NO_THROW(done.get());
 }
 
 // A frame with a client window inside, as Tk makes a toplevel on Windows: the handle

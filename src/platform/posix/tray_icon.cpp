@@ -421,7 +421,11 @@ void TktrayIcon::show_tooltip() {
   const int x = std::clamp(pointer_x_ + 12, 0, std::max(0, screen_width - width));
   int y = pointer_y_ + 20;
   if (y + height > screen_height) y = std::max(0, pointer_y_ - height - 8);
-  call({"wm", "geometry", kTooltip, "+" + std::to_string(x) + "+" + std::to_string(y)});
+  std::string place(1, '+');
+  place += std::to_string(x);
+  place += '+';
+  place += std::to_string(y);
+  call({"wm", "geometry", kTooltip, place});
   call({"wm", "deiconify", kTooltip});
   call({"raise", kTooltip});
   tooltip_shown_ = true;

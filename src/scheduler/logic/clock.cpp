@@ -8,7 +8,10 @@ namespace tv::schedule {
 LocalTime LocalClock::now() {
   // The precise clock, the one the pause is measured against: the coarse one behind
   // time() may still show the second before the one the pause waited for.
-  const auto moment = std::chrono::system_clock::now();
+  return local_time_at(std::chrono::system_clock::now());
+}
+
+LocalTime local_time_at(std::chrono::system_clock::time_point moment) {
   const std::time_t t =
       std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(moment));
   std::tm tm{};

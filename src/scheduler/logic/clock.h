@@ -31,6 +31,9 @@ class LocalClock : public Clock {
   bool sleep_until_or_stopped(const StopEvent& stop, std::chrono::milliseconds duration) override;
 };
 
+// The local time at `moment`, in the system's time zone.
+LocalTime local_time_at(std::chrono::system_clock::time_point moment);
+
 // The part of `moment` after its whole second.
 std::chrono::milliseconds past_whole_second(std::chrono::system_clock::time_point moment);
 

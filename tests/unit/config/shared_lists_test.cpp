@@ -62,8 +62,9 @@ TEST(SharedLists, AReaderNeverSeesNamesOfOneLoadWithPathsOfAnother) {
   });
   for (int load = 0; load < 20000; ++load) {
     const std::size_t count = static_cast<std::size_t>(load % 7);
-    std::vector<std::string> names(count, "n" + std::to_string(load));
-    std::vector<std::string> paths(count, "p" + std::to_string(load));
+    const std::string tag = std::to_string(load);
+    std::vector<std::string> names(count, std::string(1, 'n') += tag);
+    std::vector<std::string> paths(count, std::string(1, 'p') += tag);
     lists.replace_catalogue(std::move(names), std::move(paths));
   }
   done = true;

@@ -8,22 +8,12 @@
 #include <vector>
 
 #include "dialogs/logic/box_room.h"
+#include "support/eventually.h"
 
 namespace tv::about {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Waits for a condition another thread makes true, with a deadline of seconds.
-template <class F>
-bool eventually(F done) {
-  const auto end = std::chrono::steady_clock::now() + 20s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 TEST(BoxRoom, TakesUpToItsBoundAndCountsWhatIsTaken) {
   BoxRoom room(3);
@@ -106,7 +96,7 @@ TEST(BoxRoom, ManyTakersAndGiversNeverExceedTheBound) {
   EXPECT_EQ(shown, 2000);
   EXPECT_LE(most, 5);
   EXPECT_LE(room.most_taken(), 5);
-  EXPECT_TRUE(eventually([&] { return room.taken() == 0; }));
+  EXPECT_TRUE(test::eventually([&] { return room.taken() == 0; }));
 }
 
 }  // namespace

@@ -45,7 +45,10 @@ TEST(QuoteWindowsArgument, EveryArgumentSplitsBackAsItWas) {
                                            "q\\\"x", "\\\\\"", "tab\there", "line\nfeed",
                                            "v\vtab", "卷 閣", "back\\slash"};
   std::string line = "prog";
-  for (const std::string& argument : arguments) line += " " + quote_windows_argument(argument);
+  for (const std::string& argument : arguments) {
+    line += ' ';
+    line += quote_windows_argument(argument);
+  }
   std::vector<std::string> expected{"prog"};
   expected.insert(expected.end(), arguments.begin(), arguments.end());
   EXPECT_EQ(split_windows_command_line(line), expected) << line;

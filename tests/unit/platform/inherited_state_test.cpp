@@ -21,6 +21,8 @@
 #include "platform/process.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
+#include "support/eventually.h"
+#include "support/precondition.h"
 
 extern char** environ;
 
@@ -57,27 +59,26 @@ class InheritedState : public ::testing::Test {
 
   // The book's report once it has written it all, within seconds.
   std::optional<std::vector<std::string>> report() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-      if (auto got = read_report()) return got;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return std::nullopt;
+    // The caller reads from the report whether there is one.
+    std::optional<std::vector<std::string>> got;
+    static_cast<void>(test::eventually([&] { return (got = read_report()).has_value(); }));
+    return got;
   }
 
   // Forks and execs the book directly, after `in_child`, and waits for it.
   void fork_and_exec(void (*in_child)()) {
     char* argv[] = {const_cast<char*>(REPORT_INHERITED_PATH), nullptr};
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) test::give_up("cannot fork the book");
     if (child == 0) {
       if (in_child) in_child();
       execve(REPORT_INHERITED_PATH, argv, environ);
       _exit(127);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (waitpid(child, &status, 0) != child) test::give_up("the book could not be waited for");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      test::give_up("the book did not end with 0: status " + std::to_string(status));
   }
 
   std::string fd(int n) { return "fd " + std::to_string(n); }

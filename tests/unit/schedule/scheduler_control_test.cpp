@@ -13,6 +13,7 @@
 
 #include "scheduler/logic/auto_book_runner.h"
 #include "scheduler_world.h"
+#include "support/eventually.h"
 
 namespace tv::schedule {
 namespace {
@@ -48,13 +49,6 @@ class Log {
   mutable std::mutex mutex_;
   std::vector<std::string> events_;
 };
-
-// The new run's thread begins on its own time, after the restart has returned.
-template <class Predicate>
-void wait_until(Predicate done) {
-  while (!done())
-    std::this_thread::sleep_for(1ms);
-}
 
 // Counts the runs alive at once; a second run beside the first is a fault.
 struct RunCounter {
@@ -103,13 +97,14 @@ TEST(SchedulerControl, RestartDuringAnOpeningReturnsAfterTheOldRunEnded) {
     control.restart();
     log.add("restart returned");
   });
-  while (!control.stop_event().is_set())
-    std::this_thread::yield();
+  EXPECT_TRUE(test::eventually([&] { return control.stop_event().is_set(); }, 20s, 1ms));
   // A restart that did not wait for the old run would be back by now.
   EXPECT_EQ(restart.wait_for(50ms), std::future_status::timeout);
   release_opening.set_value();
   restart.get();
-  wait_until([&] { return log.count("run start") == 2 && world.list_reads() == 2; });
+  // The new run's thread begins on its own time, after the restart has returned.
+  ASSERT_TRUE(
+      test::eventually([&] { return log.count("run start") == 2 && world.list_reads() == 2; }));
 
   // The new run read the list afresh, after the old run had ended.
   EXPECT_LT(log.position("run end"), log.position("run start", 1));
@@ -157,7 +152,7 @@ TEST(SchedulerControl, TwoRestartsRunOneAfterTheOther) {
   open_gate.set_value();
   first.get();
   second.get();
-  wait_until([&] { return started == 3; });
+  ASSERT_TRUE(test::eventually([&] { return started == 3; }));
 
   EXPECT_EQ(graces, 2);
   EXPECT_EQ(started, 3);
