@@ -1,7 +1,6 @@
 #pragma once
-// Folder trees for the cache copy's tests: made from a list of relative paths, read
-// back as a sorted list, and a way to run a check as a user the file bits bind
-// (root reads and writes any file whatever its bits say).
+// Folder trees for the cache copy's tests: made from a list of relative paths, and
+// read back as a sorted list.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "support/file_bytes.h"
+#include "support/ordinary_user.h"
 #include "support/temp_folder.h"
 
 namespace tv::test {
@@ -46,7 +46,7 @@ inline void make_tree(const fs::path& root, const std::vector<std::string>& path
 inline std::vector<std::string> tree_of(const fs::path& root) {
   std::vector<std::string> out;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    std::string rel = fs::relative(entry.path(), root).generic_string();
+    std::string rel = entry.path().lexically_relative(root).generic_string();
     if (entry.is_directory() && !entry.is_symlink()) rel += "/";
     out.push_back(rel);
   }
@@ -58,20 +58,6 @@ inline unsigned mode_of(const fs::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return 0;
   return st.st_mode & 07777;
-}
-
-// Runs `body` in a child process, as the user "nobody" when the tests run as root, and
-// fails when a check inside it failed. `body` makes its own folders: the parent's are
-// closed to that user.
-inline void as_ordinary_user(const std::function<void()>& body) {
-  EXPECT_EXIT(
-      {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
-        body();
-        std::fflush(nullptr);
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace tv::test

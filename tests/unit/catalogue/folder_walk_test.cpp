@@ -2,7 +2,6 @@
 #include "catalogue/logic/folder_walk.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "support/file_bytes.h"
+#include "support/ordinary_user.h"
 #include "support/temp_folder.h"
 
 namespace tv::search {
@@ -332,48 +332,21 @@ TEST_F(FolderWalk, LinkedFoldersAreNotEnteredSoALoopEnds) {
 }
 
 TEST_F(FolderWalk, AnUnlistableFolderIsPassedOverSilently) {
-  file("Books/A/Reader.exe");
-  file("Books/Locked/Reader.exe");
-  file("Books/Locked/Deeper/Reader.exe");
-  file("Books/Z/Reader.exe");
-  fs::permissions(folder_.path(), fs::perms::all, fs::perm_options::add);
-  fs::permissions(at("Books/Locked"), fs::perms::none);
-  // Root reads every folder, so the walk then runs as nobody in a child process.
-  auto run_walk = [&] { return walk(at("Books"), {"Reader"}); };
-  std::vector<std::string> found;
-  if (geteuid() != 0) {
-    found = run_walk().result.found;
-  } else {
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipe_fds[0]);
-      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-      std::string rows;
-      for (const std::string& row : run_walk().result.found)
-        rows += row + "\n";
-      const bool written =
-          write(pipe_fds[1], rows.data(), rows.size()) == static_cast<ssize_t>(rows.size());
-      _exit(written ? 0 : 3);
-    }
-    close(pipe_fds[1]);
-    std::string rows;
-    char buffer[4096];
-    for (ssize_t got; (got = read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
-      rows.append(buffer, static_cast<std::size_t>(got));
-    close(pipe_fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    std::istringstream lines(rows);
-    for (std::string line; std::getline(lines, line);)
-      found.push_back(line);
-  }
-  fs::permissions(at("Books/Locked"), fs::perms::owner_all);
-  EXPECT_THAT(found, ::testing::UnorderedElementsAre("A>" + at("Books/A/Reader.exe"),
-                                                     "Z>" + at("Books/Z/Reader.exe")));
+  // Root reads every folder, so the walk runs as a user the folder's bits bind, from
+  // the folder that holds the tree.
+  test::as_ordinary_user(
+      [&] {
+        EXPECT_THAT(walk("Books", {"Reader"}).result.found,
+                    ::testing::UnorderedElementsAre("A>Books/A/Reader.exe", "Z>Books/Z/Reader.exe"));
+      },
+      [](const fs::path& home) {
+        for (const char* f : {"Books/A/Reader.exe", "Books/Locked/Reader.exe",
+                              "Books/Locked/Deeper/Reader.exe", "Books/Z/Reader.exe"}) {
+          fs::create_directories((home / f).parent_path());
+          test::write_bytes(home / f, "x");
+        }
+        fs::permissions(home / "Books/Locked", fs::perms::none);
+      });
 }
 
 TEST_F(FolderWalk, AMissingOrEmptyStartVisitsNothing) {
