@@ -37,8 +37,7 @@ Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, 
       scheduler_clock_(scheduler_clock ? std::move(scheduler_clock)
                                        : std::make_unique<schedule::LocalClock>()),
       auto_book_thread_(std::make_unique<schedule::SchedulerControl>(
-          [this](const schedule::StopEvent&) { auto_book_main(); }, *scheduler_clock_,
-          [this] { schedule::show_scheduler_restarted(interp_); })),
+          [this](const schedule::StopEvent&) { auto_book_main(); }, *scheduler_clock_, nullptr)),
       config_operations_(interp, globals().config, appearance_, shared_lists_, books_dict_),
       window_lifecycle_(interp, window_) {
   in_step("arguments_parser", [&] { arguments_parser(); });
@@ -133,8 +132,9 @@ bool Tomevault::delete_book(const std::string& book_name) {
   return book_list_window().del_book(book_name);
 }
 
-bool Tomevault::append_book(const std::string& book_name, const std::string& book_path) {
-  return book_list_window().add_book(book_name, book_path);
+bool Tomevault::append_book(const std::string& window, const std::string& book_name,
+                            const std::string& book_path) {
+  return book_list_window().add_book(book_name, book_path, window);
 }
 
 // --- cache window
@@ -213,7 +213,12 @@ void Tomevault::auto_book_main() {
       stop_auto_book_thread_flag());
 }
 
-void Tomevault::reset_auto_book_thread() { auto_book_thread_->restart(); }
+void Tomevault::reset_auto_book_thread(const std::string& box_owner) {
+  // Once the restart has let go of its lock: the box waits in the event loop, and a
+  // restart from the tray meanwhile must not wait for the user's answer.
+  auto_book_thread_->restart();
+  schedule::show_scheduler_restarted(interp_, box_owner);
+}
 
 void Tomevault::automatic_window() {
   tv::automatic_window(interp_, textures_.clock_icon, static_cast<AutomaticWindowHost&>(*this));

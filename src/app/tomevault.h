@@ -119,8 +119,9 @@ class Tomevault : private OpenBookHost,
   // One run of the scheduler, on its thread.
   void auto_book_main();
   // Stops the running scheduler, waits for it, starts a new run that reads
-  // auto_open_list afresh, then says so in a box. Holds up the calling thread.
-  void reset_auto_book_thread();
+  // auto_open_list afresh, then says so in a box over `box_owner`, the window that
+  // asked (the root window when empty). Holds up the calling thread.
+  void reset_auto_book_thread(const std::string& box_owner = "");
   schedule::StopEvent& stop_auto_book_thread_flag() { return auto_book_thread_->stop_event(); }
   // The schedule editor; each call opens a further one.
   void automatic_window();
@@ -190,7 +191,8 @@ class Tomevault : private OpenBookHost,
   // For the add/delete window.
   const BooksDict& catalogue() const override { return books_dict_; }
   bool delete_book(const std::string& book_name) override;
-  bool append_book(const std::string& book_name, const std::string& book_path) override;
+  bool append_book(const std::string& window, const std::string& book_name,
+                   const std::string& book_path) override;
   void reread_catalogue() override { read_config_file(); }
   // For the schedule editor.
   std::vector<std::string> schedulable_books() const override;
@@ -200,7 +202,7 @@ class Tomevault : private OpenBookHost,
     shared_lists_.append_auto_open_line(line);
   }
   // For the schedule editor and the settings window.
-  void restart_scheduler() override { reset_auto_book_thread(); }
+  void restart_scheduler(const std::string& window) override { reset_auto_book_thread(window); }
   // For the cache window.
   std::string cache_main_window() const override { return window_.path(); }
   const Textures& cache_textures() const override { return textures_; }
@@ -212,8 +214,7 @@ class Tomevault : private OpenBookHost,
   BackgroundThread& search_thread() override { return search_thread_; }
   void search_folder(const std::string& in_window, const std::string& search_path,
                      const std::vector<std::string>& filter_list) override;
-  void add_found_book(const std::string& window, const std::string& name,
-                      const std::string& path) override;
+  void add_found_book(const std::string& name, const std::string& path) override;
   void refresh_with_notice(const std::string& window) override;
 
   // The settings window's host.

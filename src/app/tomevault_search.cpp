@@ -20,9 +20,8 @@ void Tomevault::search_folder(const std::string& in_window, const std::string& s
   search_book(in_window, search_path, filter_list);
 }
 
-void Tomevault::add_found_book(const std::string& window, const std::string& name,
-                               const std::string& path) {
-  add_book_to_config(window, name, path, true, true);
+void Tomevault::add_found_book(const std::string& name, const std::string& path) {
+  config_operations_.add_book_line(name, path);
 }
 
 void Tomevault::refresh_with_notice(const std::string& window) { refresh_config(window, true); }

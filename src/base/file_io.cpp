@@ -44,6 +44,12 @@ int unlink_file(const fs::path& p) { return ::_wunlink(p.c_str()); }
 int process_id() { return ::_getpid(); }
 void copy_mode(int, const fs::path&) {}
 void sync_folder(const fs::path&) {}
+// The read-only attribute is the one mark a user gives a file not to be changed.
+int write_refused(const fs::path& p) {
+  struct _stat64 st {};
+  if (::_wstat64(p.c_str(), &st) != 0) return 0;  // none yet: it is made
+  return (st.st_mode & _S_IWRITE) ? 0 : EACCES;
+}
 #else
 int open_for_reading(const fs::path& p) {
   // Non-blocking, so a FIFO in place of a file cannot hang the reader; it is then
@@ -63,6 +69,18 @@ int process_id() { return static_cast<int>(::getpid()); }
 void copy_mode(int fd, const fs::path& old_file) {
   struct stat st {};
   if (::stat(old_file.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+}
+// A file the user may not write, or made read-only, stays as it is: the rename would
+// replace it all the same, since only the folder's permission counts for that. Also
+// for root, who may write anything: no write bit at all is the user's wish.
+int write_refused(const fs::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return 0;  // none yet: it is made
+  if ((st.st_mode & 0222) == 0) return EACCES;
+  if (::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0 &&
+      (errno == EACCES || errno == EPERM || errno == EROFS))
+    return errno;
+  return 0;
 }
 // Makes the rename itself survive a power cut; a folder that cannot be synced
 // changes nothing about the outcome, so failures are not reported.
@@ -187,13 +205,41 @@ void write_all_bytes(int fd, std::string_view bytes) {
   }
 }
 
+namespace {
+
+// The file a write replaces: `path` itself, or, when it is a symbolic link, the file
+// the link names at the end of its chain. Replacing the link by a plain file would cut
+// it off from the file it points at, which would then stop getting the changes.
+fs::path replaced_file(const fs::path& path) {
+  fs::path file = path;
+  for (int hops = 0;; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(file, ec)) return file;
+    if (hops == 40) throw IoError(errno_text(ELOOP, path));
+    const fs::path next = fs::read_symlink(file, ec);
+    if (ec) throw IoError(errno_text(ec.value(), path));
+    file = next.is_absolute() ? next : folder_of(file) / next;
+  }
+}
+
+}  // namespace
+
 void write_atomically(const fs::path& path, std::string_view bytes, const ByteWriter& writer) {
+  const fs::path target = replaced_file(path);
+  if (const int refused = write_refused(target)) throw IoError(errno_text(refused, path));
   fs::path temp;
   int fd = -1;
   for (unsigned attempt = 0; fd < 0; ++attempt) {
-    temp = fresh_temp_path(path, attempt);
+    temp = fresh_temp_path(target, attempt);
     fd = create_new(temp);
-    if (fd < 0 && (errno != EEXIST || attempt >= 100)) throw IoError(errno_text(errno, path));
+    if (fd >= 0 || (errno == EEXIST && attempt < 100)) continue;
+    const int error = errno;
+    // The file may well be writable: what failed is the new copy beside it, which its
+    // folder would not take (read-only, full). A missing folder is a missing file.
+    if (error == ENOENT || error == ENOTDIR) throw IoError(errno_text(error, path));
+    std::string message(kFolderTakesNoNewFile);
+    message += errno_text(error, folder_of(target));
+    throw IoError(message);
   }
 
   // From here on a failure removes the temporary file; the old file was never touched.
@@ -203,7 +249,7 @@ void write_atomically(const fs::path& path, std::string_view bytes, const ByteWr
     unlink_file(temp);
     throw IoError(errno_text(error, path));
   };
-  copy_mode(fd, path);
+  copy_mode(fd, target);
   try {
     writer(fd, bytes);
   } catch (const std::exception& e) {
@@ -216,9 +262,9 @@ void write_atomically(const fs::path& path, std::string_view bytes, const ByteWr
   fd = -1;
   if (closing != 0) fail(errno);
   std::error_code ec;
-  fs::rename(temp, path, ec);
+  fs::rename(temp, target, ec);
   if (ec) fail(ec.value());
-  sync_folder(folder_of(path));
+  sync_folder(folder_of(target));
 }
 
 bool is_temporary_name_for(std::string_view name, std::string_view target_name) {
@@ -254,6 +300,33 @@ int remove_leftover_temporaries(const fs::path& target) {
     if (unlink_file(entry->path()) == 0) ++removed;
   }
   return removed;
+}
+
+fs::path temporary_path_for(const fs::path& file, unsigned attempt) {
+  // File systems take names of up to 255 bytes (UTF-16 units on Windows, never more
+  // than the UTF-8 bytes). A dot goes before the name and at most 30 bytes after it.
+  constexpr std::size_t kNameRoom = 255 - 31;
+  std::string name = u8(file.filename());
+  if (name.size() <= kNameRoom) return fresh_temp_path(file, attempt);
+  std::size_t cut = kNameRoom;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+    --cut;
+  name.resize(cut);
+  return fresh_temp_path(file.parent_path() / from_u8(name), attempt);
+}
+
+bool is_temporary_name(std::string_view name) {
+  if (!name.starts_with('.') || !name.ends_with(kTempSuffix)) return false;
+  name.remove_suffix(kTempSuffix.size());
+  // Three runs of digits at the end, each after a dot, and a target before them.
+  for (int run = 0; run < 3; ++run) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 == name.size() ||
+        name.find_first_not_of("0123456789", dot + 1) != std::string_view::npos)
+      return false;
+    name = name.substr(0, dot);
+  }
+  return name.size() > 1;
 }
 
 }  // namespace tv::file

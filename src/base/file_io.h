@@ -32,8 +32,13 @@ void write_all_bytes(int fd, std::string_view bytes);
 // the old file (or its absence) is unchanged, no temporary file is left, and the
 // tv::IoError names `path` (also when its folder is missing: a write never reports a
 // missing file). An existing file's permission bits are kept.
+// A symbolic link stays: the file it names is replaced, beside itself. A file the
+// user cannot write, or made read-only, is not replaced: permission denied, naming
+// `path`. When the folder takes no new file, the error says so and names the folder.
 void write_atomically(const std::filesystem::path& path, std::string_view bytes,
                       const ByteWriter& writer = write_all_bytes);
+// The start of that last error's text, before the errno text naming the folder.
+inline constexpr std::string_view kFolderTakesNoNewFile = "無法在資料夾中建立新檔案 ";
 
 // Whether `name` is the name write_atomically gives its temporary files for a target
 // named `target_name` (".<target>.<pid>.<n>.<attempt>.tmp").
@@ -43,5 +48,14 @@ bool is_temporary_name_for(std::string_view name, std::string_view target_name);
 // returns how many went. Only for a file that no other process writes meanwhile.
 // Failures are skipped: a leftover that stays harms nothing but space.
 int remove_leftover_temporaries(const std::filesystem::path& target);
+
+// A fresh name beside `file` for a temporary file of the same form, for a caller that
+// puts a new file in place of `file` itself; `attempt` counts the names found taken
+// before. A name too long to take the additions is cut, so that only is_temporary_name
+// knows the result for such a file.
+std::filesystem::path temporary_path_for(const std::filesystem::path& file, unsigned attempt);
+
+// Whether `name` has the form of those temporary names, whatever their target.
+bool is_temporary_name(std::string_view name);
 
 }  // namespace tv::file

@@ -82,6 +82,25 @@ std::optional<Fault> find_fault(std::string_view text) {
   return std::nullopt;
 }
 
+std::string displayable(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const Decoded d = decode_at(text, pos);
+    if (d.length == 0) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<std::uint8_t>(text[pos]));
+      shown += escaped;
+      ++pos;
+    } else {
+      shown.append(text, pos, d.length);
+      pos += d.length;
+    }
+  }
+  return shown;
+}
+
 void require_valid(std::string_view text, std::string_view where) {
   const auto fault = find_fault(text);
   if (!fault) return;

@@ -39,6 +39,11 @@ struct Fault {
 // No value when `text` is well-formed UTF-8.
 std::optional<Fault> find_fault(std::string_view text);
 
+// `text` as it can be shown on a UTF-8 console: unchanged when well-formed, else each
+// byte that is no character written as "\xNN" (a folder name from the disk may hold
+// any bytes).
+std::string displayable(std::string_view text);
+
 // Throws tv::EncodingError naming the first bad byte; `where` (for example the file's
 // path) is added to the message when given.
 void require_valid(std::string_view text, std::string_view where = {});

@@ -64,7 +64,7 @@ struct EditBookWindow {
     // Whole and as typed: the text widget's own final line end is not part of it.
     const std::string name = name_box("get", "1.0", "end-1c").str();
     const std::string path = path_box("get", "1.0", "end-1c").str();
-    const bool added = host.append_book(name, path);
+    const bool added = host.append_book(window.path(), name, path);
     host.reread_catalogue();
     // Only a line that was written gets a row: an empty text or a refused character
     // leaves the list as the file is.

@@ -17,9 +17,10 @@ class EditBookHost {
   virtual const BooksDict& catalogue() const = 0;
   // The book list window's edits: removing a book from the map and config.ini, and
   // appending a book line (false when nothing was written; a refused character has
-  // shown its warning box).
+  // shown its warning box over `window`, the add/delete window that asked).
   virtual bool delete_book(const std::string& book_name) = 0;
-  virtual bool append_book(const std::string& book_name, const std::string& book_path) = 0;
+  virtual bool append_book(const std::string& window, const std::string& book_name,
+                           const std::string& book_path) = 0;
   // Reads config.ini again for the catalogue map and the schedule list alone.
   virtual void reread_catalogue() = 0;
 };

@@ -5,10 +5,11 @@
 #include <iostream>
 
 #include "catalogue/logic/book_row.h"
-#include "core/logic/config_format.h"
+#include "catalogue/logic/bulk_add.h"
 #include "imaging/window_icon.h"
 #include "themed/destroy_hook.h"
 #include "tk/dialogs.h"
+#include "tk/fit_window.h"
 #include "tk/widget.h"
 
 namespace tv::catalogue {
@@ -59,7 +60,9 @@ void do_search_book(const QuickSearch& q) {
   q.host.search_folder(q.window.path(), q.path, names);
 }
 
-// Every result row of the newest window becomes a book line, then one reload.
+// Every result row of the newest window becomes a book line, then one reload. A row
+// the file cannot carry is passed over; a failure of the file itself (read-only,
+// unreadable) ends the bulk add there, in one box, not one box a row.
 void add_all_to_config(const QuickSearch& q) {
   const std::string& w = q.window.path();
   const std::vector<std::string> rows = q.host.found_list()->rows();
@@ -68,28 +71,27 @@ void add_all_to_config(const QuickSearch& q) {
     tk::focus_window(q.interp, w);
     return;
   }
-  std::size_t skipped = 0;
-  for (const std::string& row : rows) {
-    const SplitRow book = split_book_row(row);
-    // Windows allows "~" (and, here, any character) in a file's path; a book line
-    // that holds one would stop every later load of config.ini.
-    if (const auto why = config::forbidden_book_character(book.name, book.path)) {
-      std::cout << "[info]略過無法寫入設定檔的電子書: " << row << " (" << *why << ")" << std::endl;
-      ++skipped;
-      continue;
+  const BulkAddRows sorted = sort_bulk_add_rows(rows);
+  for (const std::string& line : sorted.passed_over)
+    std::cout << line << std::endl;
+  std::size_t added = 0;
+  for (const SplitRow& book : sorted.books) {
+    try {
+      q.host.add_found_book(book.name, book.path);
+    } catch (const std::exception& e) {
+      std::cout << "[err]" << e.what() << std::endl;
+      tk::show_error(q.interp, "錯誤", bulk_add_failure(added, e.what()), w);
+      tk::focus_window(q.interp, w);
+      return;
     }
-    q.host.add_found_book(w, book.name, book.path);
+    ++added;
   }
   q.host.refresh_with_notice(w);
-  if (skipped == 0) {
-    tk::show_info(q.interp, "資訊", "所有電子書已成功添加至設定檔!", w);
-  } else {
-    tk::show_warning(q.interp, "警告",
-                     "已添加 " + std::to_string(rows.size() - skipped) +
-                         " 本電子書至設定檔, 略過 " + std::to_string(skipped) +
-                         " 本: 名稱或路徑含有設定檔無法保存的字元 (詳見主控台)。",
-                     w);
-  }
+  const std::string notice = bulk_add_notice(added, sorted.passed_over.size());
+  if (sorted.passed_over.empty())
+    tk::show_info(q.interp, "資訊", notice, w);
+  else
+    tk::show_warning(q.interp, "警告", notice, w);
   tk::focus_window(q.interp, w);
 }
 
@@ -167,9 +169,9 @@ void build_filter_frame(const std::shared_ptr<QuickSearch>& q) {
         spec.hint);
     button.configure({"-command", button.command([q, command = spec.command] { command(*q); })});
     grid(tcl, button, {"-row", 3, "-column", spec.column, "-padx", 5, "-pady", 5, "-sticky", "ew"});
-    // The window's size is fixed, and with wider fonts than the layout was drawn for
-    // the frame gets less than it asks; the lists then give way, never the search
-    // button in the second column.
+    // Where even the screen is too narrow for all the window holds, the frame gets
+    // less than it asks; the lists then give way, never the search button in the
+    // second column.
     if (spec.column == 1) {
       const long long width = tcl.call({"winfo", "reqwidth", button.path()}).to_int();
       tcl.call({"grid", "columnconfigure", frame.path(), 1, "-minsize", width + 10});
@@ -208,7 +210,8 @@ std::string lightweight_search_window(tk::Interp& interp, LightweightSearchHost&
       "notice");
   pack(interp, notice, {"-anchor", "n", "-padx", 10, "-pady", 10});
 
-  q->path = tk::choose_directory(interp, "", "").value_or("");
+  // This window's own chooser, so it stands above the window rather than under it.
+  q->path = tk::choose_directory(interp, w, "").value_or("");
   // The chooser runs the event loop: the window may have been closed meanwhile.
   if (!q->window.exists()) return w;
   tk::focus_window(interp, w);
@@ -222,6 +225,10 @@ std::string lightweight_search_window(tk::Interp& interp, LightweightSearchHost&
 
   build_result_frame(q);
   build_filter_frame(q);
+  // 750x600, or more where the fonts at hand need it: with taller lines the result
+  // list would be cut, its last rows neither shown nor scrolled to, and the buttons
+  // under it cut off.
+  tk::fit_to_contents(interp, w, 750, 600);
   return w;
 }
 

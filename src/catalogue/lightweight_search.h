@@ -23,9 +23,9 @@ class LightweightSearchHost {
   virtual void search_folder(const std::string& in_window, const std::string& search_path,
                              const std::vector<std::string>& filter_list) = 0;
   // Appends the book line of the plain texts to config.ini with its console line, and
-  // neither shows a box nor reloads.
-  virtual void add_found_book(const std::string& window, const std::string& name,
-                              const std::string& path) = 0;
+  // neither shows a box nor reloads; a failure is thrown to the caller, which reports
+  // it (tv::ValueError for a name or path the line cannot carry).
+  virtual void add_found_book(const std::string& name, const std::string& path) = 0;
   // Reloads config.ini, says so in a box and gives the focus back to `window`.
   virtual void refresh_with_notice(const std::string& window) = 0;
 };

@@ -212,14 +212,15 @@ bool OpenBook::del_book(const std::string& book_name) {
   return catalogue::del_book(books_dict, store, book_name, std::cout);
 }
 
-bool OpenBook::add_book(const std::string& book_name, const std::string& book_path) {
+bool OpenBook::add_book(const std::string& book_name, const std::string& book_path,
+                        const std::string& box_owner) {
   config::Store store(globals().config);
   try {
     return catalogue::add_book(store, book_name, book_path, std::cout);
   } catch (const ValueError& refused) {
     // A line with such a character would make every later load fail, so it is
     // refused instead of being written.
-    tk::show_warning(window.interp(), "警告", refused.what());
+    tk::show_warning(window.interp(), "警告", refused.what(), box_owner);
     return false;
   }
 }

@@ -48,8 +48,10 @@ class OpenBook {
   // when the name was not in the map.
   bool del_book(const std::string& book_name);
   // Appends a book line to config.ini; false when the name or path is empty or holds
-  // a character the line cannot carry (that case with a warning box).
-  bool add_book(const std::string& book_name, const std::string& book_path);
+  // a character the line cannot carry (that case with a warning box, which belongs to
+  // `box_owner`, the window that asked; the root window when empty).
+  bool add_book(const std::string& book_name, const std::string& book_path,
+                const std::string& box_owner = "");
 
   tk::Widget window;  // the top-level window itself
   Textures textures;

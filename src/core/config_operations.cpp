@@ -62,7 +62,7 @@ void ConfigOperations::load_config() {
 void ConfigOperations::refresh_config(const std::string& window, bool alert) {
   load_config();
   if (!alert) return;
-  tk::show_info(interp_, "資訊", "配置檔案刷新成功!");
+  tk::show_info(interp_, "資訊", "配置檔案刷新成功!", window);
   tk::focus_window(interp_, window);
 }
 
@@ -81,19 +81,23 @@ void ConfigOperations::add_book_to_config(const std::string& window, const std::
     tk::focus_window(interp_, window);
     return;
   }
-  config::Store store(config_);
   try {
-    config::add_book(store, name, path);
+    add_book_line(name, path);
   } catch (const ValueError& refused) {  // a character the line cannot carry
     tk::show_warning(interp_, "警告", refused.what(), window);
     tk::focus_window(interp_, window);
     return;
   }
-  std::cout << config::added_book_report(name) << std::endl;
   if (no_message) return;
   tk::show_info(interp_, "資訊", "電子書名稱 " + name + " 已新增到設定檔!", window);
   tk::focus_window(interp_, window);
   refresh_config(window, true);
+}
+
+void ConfigOperations::add_book_line(const std::string& book_name, const std::string& book_path) {
+  config::Store store(config_);
+  config::add_book(store, book_name, book_path);
+  std::cout << config::added_book_report(book_name) << std::endl;
 }
 
 void ConfigOperations::delete_match_startswith_value_in_config(

@@ -37,8 +37,8 @@ class ConfigOperations {
   ConfigResults read_config_file();
   // read_config_file, then the results stored together.
   void load_config();
-  // load_config, then unless `alert` is false the box "配置檔案刷新成功!" and the
-  // focus back to `window`.
+  // load_config, then unless `alert` is false the box "配置檔案刷新成功!" over
+  // `window` and the focus back to it.
   void refresh_config(const std::string& window, bool alert = true);
   void write_new_line_to_config(const std::string& new_data);
   // With `normal_name` false, `book_name` and `book_path` are text boxes (their paths)
@@ -46,6 +46,10 @@ class ConfigOperations {
   void add_book_to_config(const std::string& window, const std::string& book_name,
                           const std::string& book_path, bool normal_name = false,
                           bool no_message = false);
+  // The book line of the two texts appended, with its console line; no box, no
+  // reload. A name or path the line cannot carry throws tv::ValueError with the
+  // warning's text, for a caller that reports failures itself (the bulk add).
+  void add_book_line(const std::string& book_name, const std::string& book_path);
   void delete_match_startswith_value_in_config(const std::string& startswith_string);
   void clean_config(const std::string& window);
 

@@ -211,6 +211,7 @@ void MainWindow::build_tool_bar(const MainWindowCommands& commands) {
     options.command = guarded(commands.*b.command);
     themed::ImageTextButton button(interp_, tool_bar_.path(), std::move(options));
     interp_.call({"pack", button.path(), "-side", b.side, "-padx", 10, "-pady", 5});
+    tool_bar_buttons_.push_back(std::move(button));
   }
 }
 

@@ -55,7 +55,8 @@ class MainWindow {
   void resize_main_label(const std::string& event = "", bool do_resize_now = false);
   // Back to a plain white canvas with white buttons; no wallpaper, no colour.
   void reset_main_label();
-  // A colour Tk rejects fails before the theme changes.
+  // The bar, and what shows of it around its buttons' rounded faces; the faces keep
+  // their colour. A colour Tk rejects fails before anything changes.
   void change_tool_bar_color(const std::string& color);
 
   const tk::Widget& root() const { return root_; }
@@ -88,6 +89,7 @@ class MainWindow {
   Appearance& appearance_;
   tk::Widget main_label_;
   tk::Widget tool_bar_;
+  std::vector<themed::ImageTextButton> tool_bar_buttons_;
   std::vector<themed::ImageTextButton> btn_list_;
   std::optional<int> main_label_width_;
   std::optional<int> main_label_height_;

@@ -73,6 +73,10 @@ void MainWindow::reset_main_label() {
 
 void MainWindow::change_tool_bar_color(const std::string& color) {
   tool_bar_.configure({"-background", color});
+  // The corners around a button's rounded face are the bar showing through; painted
+  // in the bar's old colour they would stand out on the new one.
+  for (themed::ImageTextButton& button : tool_bar_buttons_)
+    button.set_outer_color(color);
   appearance_.themes.tool_bar_color = color;
 }
 

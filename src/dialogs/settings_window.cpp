@@ -1,6 +1,5 @@
 #include "dialogs/settings_window.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 #include "imaging/picture.h"
 #include "imaging/window_icon.h"
 #include "tk/dialogs.h"
+#include "tk/fit_window.h"
 #include "tk/widget.h"
 
 namespace tv::dialogs {
@@ -59,7 +59,8 @@ void refuse_wallpaper(const Settings& s, const std::string& message) {
 }
 
 void change_wallpaper(const Settings& s) {
-  const std::string path = tk::choose_open_file(s.interp, "", "").value_or("");
+  // This window's own chooser, so it stands above the window rather than under it.
+  const std::string path = tk::choose_open_file(s.interp, s.path(), "").value_or("");
   const std::string file_extension = settings::file_extension(path);
   if (!imaging::is_readable_extension(file_extension)) {
     refuse_wallpaper(s, "不支援的圖片格式: " + file_extension);
@@ -147,7 +148,7 @@ void open_tool_folder(const Settings& s) {
 
 void add_startup_entry_from_settings(const Settings& s) { s.host.register_login_start(s.path()); }
 
-void restart_scheduler(const Settings& s) { s.host.restart_scheduler(); }
+void restart_scheduler(const Settings& s) { s.host.restart_scheduler(s.path()); }
 
 struct ButtonSpec {
   const char* hint;
@@ -232,12 +233,7 @@ void build_widgets(const std::shared_ptr<Settings>& s) {
 // window is withdrawn, so it is shown once, at its final size.
 void fit_to_contents(tk::Interp& tcl, const Settings& s) {
   tcl.call({"wm", "withdraw", s.path()});
-  tcl.call({"update", "idletasks"});
-  const long long width = tcl.call({"winfo", "reqwidth", s.settings_layout.path()}).to_int();
-  const long long height = tcl.call({"winfo", "reqheight", s.settings_layout.path()}).to_int();
-  const std::string size = std::to_string(std::max(500LL, width)) + "x" +
-                           std::to_string(std::max(220LL, height));
-  tcl.call({"wm", "geometry", s.path(), size});
+  tk::fit_to_contents(tcl, s.path(), 500, 220);
   tcl.call({"wm", "deiconify", s.path()});
 }
 

@@ -35,9 +35,9 @@ class SettingsHost {
   virtual void reset_main_window() = 0;
   virtual void recolor_tool_bar(const std::string& color) = 0;
 
-  // Stops the scheduler and starts it anew, then says so; holds up the GUI thread
-  // while it waits for the old run.
-  virtual void restart_scheduler() = 0;
+  // Stops the scheduler and starts it anew, then says so over `window`; holds up the
+  // GUI thread while it waits for the old run.
+  virtual void restart_scheduler(const std::string& window) = 0;
   // Registers the tool to start at login in background mode and says so over
   // `window`; throws, having shown nothing, when it cannot.
   virtual void register_login_start(const std::string& window) = 0;

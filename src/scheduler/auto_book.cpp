@@ -58,12 +58,12 @@ void auto_book_main(const AutoBookBindings& bindings, const StopEvent& stop) {
   runner.run(stop);
 }
 
-void show_scheduler_restarted(tk::Interp& interp) {
+void show_scheduler_restarted(tk::Interp& interp, const std::string& box_owner) {
   if (tk::on_gui_thread()) {
-    tk::show_info(interp, "資訊", "排程已重新啟動!");
+    tk::show_info(interp, "資訊", "排程已重新啟動!", box_owner);
     return;
   }
-  tk::post([&interp] { tk::show_info(interp, "資訊", "排程已重新啟動!"); });
+  tk::post([&interp, box_owner] { tk::show_info(interp, "資訊", "排程已重新啟動!", box_owner); });
 }
 
 }  // namespace tv::schedule

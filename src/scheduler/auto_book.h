@@ -32,7 +32,8 @@ struct AutoBookBindings {
 void auto_book_main(const AutoBookBindings& bindings, const StopEvent& stop);
 
 // The restart's "排程已重新啟動!" box: shown at once on the GUI thread, handed to it
-// from any other.
-void show_scheduler_restarted(tk::Interp& interp);
+// from any other. It belongs to `box_owner`, the window that asked for the restart,
+// while that window exists; otherwise (the tray's menu) to the root window.
+void show_scheduler_restarted(tk::Interp& interp, const std::string& box_owner = "");
 
 }  // namespace tv::schedule

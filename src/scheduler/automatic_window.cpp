@@ -8,6 +8,7 @@
 #include "scheduler/logic/schedule_input.h"
 #include "scheduler/logic/schedule_line.h"
 #include "tk/dialogs.h"
+#include "tk/fit_window.h"
 #include "tk/variable_array.h"
 
 namespace tv {
@@ -54,8 +55,9 @@ struct AutomaticWindow {
       : tcl(tcl_in), host(host_in), variables(tcl_in, "automatic_window") {}
 
   void focus_window() { tk::focus_window(tcl, window.path()); }
+  // Every box of the editor is its own, so it stands above the editor, not behind it.
   void error_box(const std::string& message) {
-    tk::show_error(tcl, "錯誤", message);
+    tk::show_error(tcl, "錯誤", message, window.path());
     focus_window();
   }
 
@@ -121,7 +123,7 @@ struct AutomaticWindow {
     const bool has_a = !entry1.text(tcl).empty();
     const bool has_b = !entry2.text(tcl).empty();
     if (has_a && has_b) {
-      tk::show_error(tcl, "錯誤", "無法同時使用兩種格式!");
+      tk::show_error(tcl, "錯誤", "無法同時使用兩種格式!", window.path());
       entry1.set(tcl, "");
       entry2.set(tcl, "");
       focus_window();
@@ -145,10 +147,10 @@ struct AutomaticWindow {
       return;
     }
     host.add_to_schedule_list(line);
-    tk::show_info(tcl, "資訊",
-                  "電子書 " + book + " 將會在時間 " + time->description + " 自動開啟!");
+    tk::show_info(tcl, "資訊", "電子書 " + book + " 將會在時間 " + time->description + " 自動開啟!",
+                  window.path());
     focus_window();
-    host.restart_scheduler();
+    host.restart_scheduler(window.path());
     focus_window();
   }
 
@@ -249,10 +251,7 @@ tk::Widget automatic_window(tk::Interp& tcl, const std::string& icon, AutomaticW
 
   // 700x600, or more where the fonts at hand need it: the window cannot be resized,
   // so content that does not fit would stay cut off.
-  tcl.call({"update", "idletasks"});
-  const long long width = std::max(700LL, tcl.call({"winfo", "reqwidth", top}).to_int());
-  const long long height = std::max(600LL, tcl.call({"winfo", "reqheight", top}).to_int());
-  tcl.call({"wm", "geometry", top, std::to_string(width) + "x" + std::to_string(height)});
+  tk::fit_to_contents(tcl, top, 700, 600);
   tcl.call({"wm", "deiconify", top});
   return w->window;
 }

@@ -23,9 +23,9 @@ class AutomaticWindowHost {
   virtual void write_schedule_line(const std::string& line) = 0;
   // Adds the line to the schedule list that the scheduler reads when it starts.
   virtual void add_to_schedule_list(const std::string& line) = 0;
-  // Stops the scheduler and starts it again on the schedule list, then says so.
-  // Holds up the calling thread meanwhile.
-  virtual void restart_scheduler() = 0;
+  // Stops the scheduler and starts it again on the schedule list, then says so over
+  // `window`. Holds up the calling thread meanwhile.
+  virtual void restart_scheduler(const std::string& window) = 0;
 };
 
 // Builds the window; `icon` is the picture file of its icon. Gives the toplevel.

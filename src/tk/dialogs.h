@@ -1,6 +1,8 @@
 #pragma once
 // Modal message boxes and the file and folder choosers. Each blocks the caller while
-// the event loop keeps running underneath (Tk's own dialog on X11).
+// the event loop keeps running underneath (Tk's own dialog on X11). Each belongs to
+// its `parent` (transient for it, so it stands above it) once that window is on the
+// screen; a parent made a moment ago and not yet mapped is shown first.
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,11 +34,12 @@ void show_error(Interp& interp, const std::string& title, const std::string& mes
 bool ask_yes_no(Interp& interp, const std::string& title, const std::string& message,
                 const std::string& parent = "");
 
-// No value when the user cancelled.
+// No value when the user cancelled, or closed `parent` while the chooser was open.
 std::optional<std::string> choose_directory(Interp& interp, const std::string& parent,
                                             const std::string& title,
                                             const std::string& initial_dir = "");
 // `file_types`: pairs of a label and a pattern list such as {"圖片", "*.png *.jpg"}.
+// No value as for choose_directory.
 std::optional<std::string> choose_open_file(
     Interp& interp, const std::string& parent, const std::string& title,
     const std::vector<std::pair<std::string, std::string>>& file_types = {});

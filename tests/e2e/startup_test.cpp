@@ -117,6 +117,38 @@ TEST(Startup, ClosingTheMainWindowUnderTheFirstErrorBoxStillShowsTheTraceback) {
   EXPECT_EQ(tool.err().find("application has been destroyed"), std::string::npos) << tool.err();
 }
 
+struct StartBoxCase {
+  const char* name;
+  const char* config;
+  const char* title;  // of the first box
+};
+void PrintTo(const StartBoxCase& c, std::ostream* out) { *out << c.name; }
+
+class StartupBoxes : public ::testing::TestWithParam<StartBoxCase> {};
+
+// A box of the start comes while the main window is still empty; under that window
+// it would leave the tool looking hung, waiting for an answer nobody can see.
+TEST_P(StartupBoxes, TheFirstBoxBelongsToTheMainWindowAndStandsAboveIt) {
+  ToolFolder folder;
+  folder.write_file("config.ini", GetParam().config);
+  ToolProcess tool(folder, {"--no-background"});
+  const auto boxes = tool.windows(GetParam().title);
+  ASSERT_EQ(boxes.size(), 1u) << tool.err();
+  const auto main_window = tool.windows("卷閣");
+  ASSERT_EQ(main_window.size(), 1u) << tool.err();
+  EXPECT_EQ(transient_for(boxes[0]), main_window[0]);
+  EXPECT_TRUE(stands_above(boxes[0], main_window[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, StartupBoxes,
+    ::testing::Values(StartBoxCase{"duplicate_names",
+                                   "Add>{a}~{x}\r\nAdd>{b}~{y}\r\nAdd>{a}~{z}\r\n", "警告"},
+                      StartBoxCase{"missing_wallpaper",
+                                   "SetBackground>{\"/nonexistent/wallpaper.png\"}\r\n", "錯誤"},
+                      StartBoxCase{"malformed_line", "Add>{a}~{b}~{c}\r\n", "錯誤"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Startup, TemporaryFilesOfAKilledConfigRewriteAreRemoved) {
   ToolFolder folder;
   folder.write_file("config.ini", "###卷閣專用設定檔###\r\n");

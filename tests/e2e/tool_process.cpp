@@ -163,6 +163,17 @@ std::vector<std::string> wait_windows(const std::string& title, std::size_t coun
   return ids;
 }
 
+std::string transient_for(const std::string& id) {
+  std::string owner = run_capture({X11_DRIVER, "transient", id});
+  while (!owner.empty() && owner.back() == '\n')
+    owner.pop_back();
+  return owner;
+}
+
+bool stands_above(const std::string& upper, const std::string& lower) {
+  return run_capture({X11_DRIVER, "above", upper, lower}) == "above\n";
+}
+
 std::vector<std::string> ToolProcess::windows(const std::string& title, int timeout_ms) const {
   return wait_windows(title, 1, timeout_ms);
 }

@@ -99,4 +99,9 @@ std::vector<std::string> windows_now(const std::string& title);
 std::vector<std::string> wait_windows(const std::string& title, std::size_t count,
                                       int timeout_ms = kDeadlineMs);
 
+// The window that window `id` is transient for (its owner); empty when none.
+std::string transient_for(const std::string& id);
+// Whether window `upper` lies above window `lower` on the screen right now.
+bool stands_above(const std::string& upper, const std::string& lower);
+
 }  // namespace tv::e2e

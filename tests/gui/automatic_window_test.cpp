@@ -119,9 +119,15 @@ class AutomaticWindow : public ToolFolderTest {
   const std::vector<std::string>& recorded_focus_calls() const { return forced_focus_; }
   // Presses the add button; gives the boxes it showed, in order.
   std::vector<Box> press_add() {
+    const std::string asking = tcl().call({"winfo", "toplevel", button}).str();
     BoxAnswerer answerer;
     tcl().call({button, "invoke"});
     run_ready_events();
+    // Every box of the add, the restart's too, stands above the editor that asked.
+    for (const SeenBox& seen : answerer.seen()) {
+      EXPECT_EQ(seen.transient_for, asking) << seen.message;
+      EXPECT_TRUE(stands_above(seen.stack_order, seen.path, asking)) << seen.message;
+    }
     return boxes_of(answerer);
   }
   std::vector<std::string> schedule() { return tomevault->auto_open_list(); }

@@ -353,10 +353,37 @@ TEST_F(EditBookWindow, CharactersABookLineCannotCarryAreRefusedWithAWarning) {
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "警告");
     EXPECT_EQ(boxes.seen()[0].message, c.warning);
+    // Over the window that asked, not behind it.
+    EXPECT_EQ(boxes.seen()[0].transient_for, window);
+    EXPECT_TRUE(stands_above(boxes.seen()[0].stack_order, boxes.seen()[0].path, window));
     EXPECT_EQ(read_config(), file);
     EXPECT_THAT(rows(), ElementsAre("A>/a"));
     EXPECT_THAT(catalogue(), ElementsAre("A"));
   }
+}
+
+TEST_F(EditBookWindow, AnAddToAReadOnlyFileChangesNothingAndSaysWhy) {
+  open_on(book_line("A", "/a"));
+  const std::filesystem::path config = folder() / "config.ini";
+  std::filesystem::permissions(config, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+  const std::string file = read_config();
+  CoutCapture out;
+  // The failure ends the callback (from the event loop it goes to the error stream).
+  type("B", "/b");
+  try {
+    tcl().call({add_button, "invoke"});
+    ADD_FAILURE() << "the add reported no failure";
+  } catch (const tk::TclError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("[Errno 13] Permission denied: '" + config.string() + "'"));
+  }
+  EXPECT_EQ(read_config(), file);
+  EXPECT_EQ(std::filesystem::status(config).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                std::filesystem::perms::others_read);
+  EXPECT_THAT(out.text(), Not(HasSubstr("[info]新增")));
+  EXPECT_THAT(rows(), ElementsAre("A>/a"));
 }
 
 TEST_F(EditBookWindow, AddingACataloguedNameGivesASecondRowAndOneEntry) {

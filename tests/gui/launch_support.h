@@ -1,7 +1,6 @@
 #pragma once
 // For tests that start real books: the test program record_args writes the argument
 // vector it got to a file, which these helpers wait for and read back.
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,15 +55,6 @@ class RecordedArgs {
 
   std::filesystem::path file_;
 };
-
-// Whether `upper` lies above `lower` in a stacking order listed lowest first (as
-// `wm stackorder` gives it); false when either is not in it.
-inline bool stands_above(const std::vector<std::string>& stack, const std::string& upper,
-                         const std::string& lower) {
-  const auto up = std::find(stack.begin(), stack.end(), upper);
-  const auto low = std::find(stack.begin(), stack.end(), lower);
-  return up != stack.end() && low != stack.end() && up > low;
-}
 
 // A copy of record_args at `folder`/`name`, so a test can use a path with spaces.
 inline std::filesystem::path copy_record_args(const std::filesystem::path& folder,

@@ -1,7 +1,10 @@
 // The main window built by the real application object in a temporary tool folder.
 #include <sys/stat.h>
 
+#include <gmock/gmock.h>
+
 #include "app/tomevault.h"
+#include "gui/button_face_pixels.h"
 #include "support/big_pictures.h"
 #include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
@@ -403,23 +406,38 @@ TEST_F(MainWindow, ResetLeavesAPlainWhiteWindowAndPrintsItsColourOnce) {
   EXPECT_EQ(later.text(), "");
 }
 
-TEST_F(MainWindow, ToolBarColourChangesTheBarOnly) {
+// The bar takes the colour, and so does what shows of it around each of its buttons'
+// rounded faces (the face and the hover face alike); the faces keep their own colour.
+TEST_F(MainWindow, ToolBarColourReachesTheBarAroundItsButtons) {
   write_config("Add>{a}~{x}\r\n");
   start_tomevault();
   const std::string before = read_config();
   const auto packed = list({"pack", "slaves", tomevault->main_window().tool_bar().path()});
-  // What the buttons paint around their faces stays as it was.
-  std::vector<std::string> outer;
-  for (const auto& p : packed)
-    outer.push_back(tcl().call({p, "cget", "-background"}).str());
+  ASSERT_EQ(packed.size(), 3u);
+  std::vector<Rgb8> faces;
+  for (const auto& p : packed) {
+    EXPECT_THAT(face_corners(p), ::testing::Each(rgb_of("#ffb60a"))) << p;
+    faces.push_back(face_centre(p));
+  }
   tomevault->change_tool_bar_color("#09ff00");
   EXPECT_EQ(tomevault->main_window().tool_bar().cget("-background").str(), "#09ff00");
   EXPECT_EQ(tomevault->themes().tool_bar_color, "#09ff00");
   EXPECT_EQ(read_config(), before);
-  for (std::size_t i = 0; i < packed.size(); ++i)
-    EXPECT_EQ(tcl().call({packed[i], "cget", "-background"}).str(), outer[i]);
+  const Rgb8 green{0x09, 0xff, 0x00};
+  for (std::size_t i = 0; i < packed.size(); ++i) {
+    SCOPED_TRACE(packed[i]);
+    EXPECT_EQ(tcl().call({packed[i], "cget", "-background"}).str(), "#09ff00");
+    EXPECT_THAT(face_corners(packed[i]), ::testing::Each(green));
+    EXPECT_EQ(face_centre(packed[i]), faces[i]);
+    tcl().call({"event", "generate", packed[i], "<Enter>"});
+    EXPECT_THAT(face_corners(packed[i]), ::testing::Each(green)) << "hovered";
+    tcl().call({"event", "generate", packed[i], "<Leave>"});
+  }
+  // A colour Tk refuses changes nothing, the buttons neither.
   EXPECT_THROW(tomevault->change_tool_bar_color("no such colour"), tk::TclError);
   EXPECT_EQ(tomevault->themes().tool_bar_color, "#09ff00");
+  for (const auto& p : packed)
+    EXPECT_THAT(face_corners(p), ::testing::Each(green)) << p;
 }
 
 TEST_F(MainWindow, AnUnusableIconIsReportedAndTheStartGoesOn) {

@@ -10,8 +10,11 @@
 #include <mutex>
 #include <set>
 
+#include "base/utf8.h"
 #include "catalogue/lightweight_search.h"
+#include "core/logic/config_store.h"
 #include "gui/folder_chooser_answerer.h"
+#include "support/precondition.h"
 #include "support/tomevault_fixture.h"
 
 namespace tv::test {
@@ -197,14 +200,18 @@ TEST_F(QuickSearch, TheMainWindowsButtonOpensItAfterTheFolderChooser) {
   const std::vector<std::string> windows = toplevels_titled("快速搜索");
   ASSERT_EQ(windows.size(), 1u);
   const std::string w = windows[0];
-  // The chooser came with its defaults: Tk's own title, over the root window.
+  // The chooser came with Tk's own title, as this window's own: above it, not under it.
   EXPECT_THAT(chooser.titles(), ElementsAre("Choose Directory"));
+  ASSERT_EQ(chooser.openings().size(), 1u);
+  EXPECT_EQ(chooser.openings()[0].transient_for, w);
+  EXPECT_TRUE(stands_above(chooser.openings()[0].stack_order, chooser.openings()[0].path, w));
 
   EXPECT_EQ(tcl().call({"winfo", "parent", w}).str(), ".");
   EXPECT_EQ(tcl().call({"wm", "resizable", w}).str(), "0 0");
   ASSERT_TRUE(pump_until([&] { return tcl().call({"winfo", "ismapped", w}).to_bool(); }, 10000));
-  EXPECT_EQ(tcl().call({"winfo", "width", w}).to_int(), 750);
-  EXPECT_EQ(tcl().call({"winfo", "height", w}).to_int(), 600);
+  // 750x600 at the least; what it holds may ask for more (see the next test).
+  EXPECT_GE(tcl().call({"winfo", "width", w}).to_int(), 750);
+  EXPECT_GE(tcl().call({"winfo", "height", w}).to_int(), 600);
 
   // The labels packed at the top: the notice, the heading, and the folder alone.
   const std::vector<std::pair<std::string, std::string>> labels{
@@ -260,16 +267,167 @@ TEST_F(QuickSearch, TheMainWindowsButtonOpensItAfterTheFolderChooser) {
     EXPECT_THAT(tcl().call({"grid", "info", path}).str(), HasSubstr(b.column));
     EXPECT_THAT(tcl().call({"grid", "info", path}).str(), HasSubstr("-padx 5 -pady 5 -sticky ew"));
   }
-  // With fonts wider than the layout was drawn for, the lists give way, not the
-  // search button: it stays inside the fixed width.
+  // The search button stands whole inside the window.
   ASSERT_TRUE(run_until_idle()) << "the event loop never came to rest";
   const std::string search = button(w, "開始搜索");
   const auto rootx = [&](const std::string& p) {
     return tcl().call({"winfo", "rootx", p}).to_int();
   };
-  EXPECT_LE(rootx(search) + tcl().call({"winfo", "width", search}).to_int(), rootx(w) + 750);
+  EXPECT_LE(rootx(search) + tcl().call({"winfo", "width", search}).to_int(),
+            rootx(w) + tcl().call({"winfo", "width", w}).to_int());
   EXPECT_GE(tcl().call({"winfo", "width", search}).to_int(),
             tcl().call({"winfo", "reqwidth", search}).to_int());
+}
+
+// A rectangle on the screen, right and bottom excluded.
+struct Area {
+  long long left = 0, top = 0, right = 0, bottom = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const Area& a) {
+  return out << (a.right - a.left) << "x" << (a.bottom - a.top) << "+" << a.left << "+" << a.top;
+}
+
+// How many pixels Tk gives a point while alive, as a desktop of more or fewer dots
+// per inch sets it: the fonts made meanwhile come out larger or smaller. The old value
+// comes back at the end, for the tests after.
+class PixelsPerPoint {
+ public:
+  PixelsPerPoint(tk::Interp& tcl, std::optional<double> pixels)
+      : tcl_(tcl), old_(tcl.call({"tk", "scaling"}).to_double()) {
+    if (pixels) tcl_.call({"tk", "scaling", *pixels});
+  }
+  ~PixelsPerPoint() { tcl_.call({"tk", "scaling", old_}); }
+  PixelsPerPoint(const PixelsPerPoint&) = delete;
+  PixelsPerPoint& operator=(const PixelsPerPoint&) = delete;
+
+ private:
+  tk::Interp& tcl_;
+  double old_;
+};
+
+class QuickSearchLayout : public QuickSearch {
+ protected:
+  long long info(const char* what, const std::string& path) {
+    return tcl().call({"winfo", what, path}).to_int();
+  }
+  Area area(const std::string& path) {
+    const long long x = info("rootx", path), y = info("rooty", path);
+    return {x, y, x + info("width", path), y + info("height", path)};
+  }
+  // What the screen shows of `path`: its area, cut by each parent's up to the window
+  // and by the screen's.
+  Area shown(const std::string& path) {
+    const auto cut = [](const Area& a, const Area& by) {
+      const Area c{std::max(a.left, by.left), std::max(a.top, by.top), std::min(a.right, by.right),
+                   std::min(a.bottom, by.bottom)};
+      return Area{c.left, c.top, std::max(c.left, c.right), std::max(c.top, c.bottom)};
+    };
+    Area a = cut(area(path), {0, 0, info("screenwidth", path), info("screenheight", path)});
+    const std::string top = tcl().call({"winfo", "toplevel", path}).str();
+    for (std::string p = path; p != top;) {
+      p = tcl().call({"winfo", "parent", p}).str();
+      a = cut(a, area(p));
+    }
+    return a;
+  }
+  // Each widget of `window` (but `except`) is shown whole, at no less than it asks for.
+  void expect_nothing_cut(const std::string& window, const std::string& except = "") {
+    for (const std::string& path : window_tree(window)) {
+      if (path == window || path == except) continue;
+      SCOPED_TRACE(path);
+      const Area whole = area(path), seen = shown(path);
+      EXPECT_TRUE(seen.left == whole.left && seen.top == whole.top && seen.right == whole.right &&
+                  seen.bottom == whole.bottom)
+          << "shows " << seen << " of " << whole;
+      EXPECT_GE(info("width", path), info("reqwidth", path));
+      EXPECT_GE(info("height", path), info("reqheight", path));
+    }
+  }
+  // Each row of the result list can be brought into view, as the keys and the scroll
+  // bar bring it, and is then shown whole.
+  void expect_every_row_reachable(const std::string& window) {
+    const std::string list = part(window, "found");
+    const long long count = tcl().call({list, "size"}).to_int();
+    std::vector<long long> out_of_reach;  // counted from 1, as a user counts them
+    for (long long row = 0; row < count; ++row) {
+      tcl().call({list, "see", row});
+      const auto box = tcl().call({list, "bbox", row}).elements();
+      const long long top = box.size() == 4 ? info("rooty", list) + box[1].to_int() : 0;
+      const long long bottom = box.size() == 4 ? top + box[3].to_int() : 0;
+      const Area seen = shown(list);
+      if (box.size() != 4 || top < seen.top || bottom > seen.bottom)
+        out_of_reach.push_back(row + 1);
+    }
+    EXPECT_THAT(out_of_reach, IsEmpty()) << "of " << count << " rows; the window shows the list at "
+                                         << shown(list) << " of " << area(list);
+  }
+  // More rows than the list has lines, so that the last ones take scrolling.
+  void fill_result_list(const std::string& window, int count) {
+    std::vector<tk::Obj> found;
+    for (int i = 1; i <= count; ++i)
+      found.emplace_back("Book" + std::to_string(i) + ">/books/Book" + std::to_string(i) + ".exe");
+    tcl().call({"set", cget(part(window, "found"), "-listvariable"), tk::Obj(found)});
+    ASSERT_TRUE(run_until_idle()) << "the event loop never came to rest";
+  }
+};
+
+// The window keeps 750x600 where its contents fit; where the fonts at hand ask for more
+// (how tall a line of "Arial" 10 is here depends on which font stands in for it) it
+// takes what they need, and the buttons and every row of the result list stay in reach.
+TEST_F(QuickSearchLayout, HoldsItsRowsAndButtonsWhateverTheFonts) {
+  struct Case {
+    const char* name;
+    std::optional<double> pixels_per_point;  // no value: as this desktop has it
+  };
+  start_tomevault();
+  for (const Case& c : {Case{"this desktop's fonts", std::nullopt},
+                        Case{"lines twice a point in pixels: taller than 750x600 holds", 2.0},
+                        Case{"small fonts: 750x600 holds them", 0.75}}) {
+    SCOPED_TRACE(c.name);
+    const PixelsPerPoint scaling(tcl(), c.pixels_per_point);
+    const std::string w = open_window(tree());
+    ASSERT_FALSE(w.empty());
+    fill_result_list(w, 40);
+    const std::string list = part(w, "found");
+    const tk::Obj font = tcl().call({list, "cget", "-font"});
+    const long long line =
+        tcl().call({"font", "metrics", font, "-displayof", list, "-linespace"}).to_int();
+    SCOPED_TRACE(tcl().call({"font", "actual", font, "-displayof", list}).str() + ", " +
+                 std::to_string(line) + " pixels a line");
+    if (c.pixels_per_point == 2.0 && 29 * line <= 600)
+      give_up("the lines of Arial 10 are too short here to need more than 600 pixels");
+
+    const long long width = info("width", w), height = info("height", w);
+    EXPECT_GE(width, 750);
+    EXPECT_GE(height, 600);
+    if (c.pixels_per_point == 0.75) {
+      EXPECT_EQ(width, 750);
+      EXPECT_EQ(height, 600);
+    }
+    expect_nothing_cut(w);
+    expect_every_row_reachable(w);
+    tcl().call({"destroy", w});
+  }
+}
+
+// A folder whose path is wider than the screen does not carry the window past the
+// screen's edge, where the filter list and the buttons would be out of reach: only the
+// path's label is cut.
+TEST_F(QuickSearchLayout, ALongPathStopsTheWindowAtTheScreensEdge) {
+  std::string long_path;
+  for (int level = 0; level < 8; ++level)
+    long_path += std::string(60, static_cast<char>('a' + level)) + "/";
+  start_tomevault();
+  const std::string w = open_window(tree(long_path));
+  ASSERT_FALSE(w.empty());
+  fill_result_list(w, 40);
+  const std::string label = part(w, "path");
+  const long long screen = info("screenwidth", w);
+  if (info("reqwidth", label) <= screen) give_up("the path is not wider than the screen");
+  EXPECT_EQ(info("width", w), screen);
+  expect_nothing_cut(w, label);
+  expect_every_row_reachable(w);
 }
 
 TEST_F(QuickSearch, ACancelledChoiceGivesAnEmptyPathAndSearchesNothing) {
@@ -284,6 +442,19 @@ TEST_F(QuickSearch, ACancelledChoiceGivesAnEmptyPathAndSearchesNothing) {
   ASSERT_TRUE(wait_until_gone(progress));  // after the wait it closes by itself
   EXPECT_THAT(found_rows(w), IsEmpty());
   EXPECT_THAT(console_->text(), Not(HasSubstr(kAborted)));
+}
+
+// Its close button still works under the chooser; the chooser goes with the window,
+// and nothing is left to build.
+TEST_F(QuickSearch, ClosingTheWindowUnderItsChooserTakesTheChooserAlong) {
+  start_tomevault();
+  BackgroundErrors errors;
+  ChooserWindowCloser closer("__tk_choosedir", [&] { return toplevels_titled("快速搜索").at(0); });
+  EXPECT_NO_THROW(tomevault->lightweight_search_window());
+  EXPECT_FALSE(closer.closed().empty());
+  EXPECT_FALSE(closer.chooser_outlived_it());
+  EXPECT_THAT(toplevels_titled("快速搜索"), IsEmpty());
+  EXPECT_EQ(errors.text(), "");
 }
 
 TEST_F(QuickSearch, ThePlaceholderAndTheFilterNames) {
@@ -418,6 +589,11 @@ TEST_F(QuickSearch, BulkAddWritesEveryRowAlsoTwoOfOneNameThenReloadsOnce) {
   tcl().call({button(w, "添加至設定檔"), "invoke"});
   EXPECT_EQ(boxes.messages(),
             (std::vector<std::string>{"配置檔案刷新成功!", "所有電子書已成功添加至設定檔!"}));
+  // The reload's box as the bulk add's own: both above this window.
+  for (const SeenBox& box : boxes.seen()) {
+    EXPECT_EQ(box.transient_for, w) << box.message;
+    EXPECT_TRUE(stands_above(box.stack_order, box.path, w)) << box.message;
+  }
   std::string expected_tail;
   for (const std::string& row : found) {
     const std::size_t at = row.find('>');
@@ -455,11 +631,14 @@ TEST_F(QuickSearch, RowsALoadCouldNotReadArePassedOverWithAConsoleLine) {
   const std::string good = tree_file("Books/Good/R.exe");
   const std::string tilde = tree_file("Books/a~b/R.exe");
   const std::string brace = tree_file("Books/{x}/R.exe");
+  // Folder names are bytes on Linux: these two are no UTF-8.
+  tree_file("Books/caf\xe9/R.exe");
+  tree_file("Books/bad\xff\xfename/R.exe");
   start_tomevault();
   const std::string w = open_window(tree("Books"));
   add_filter(w, "R");
   ASSERT_TRUE(wait_until_gone(start_search(w)));
-  ASSERT_TRUE(pump_until([&] { return found_rows(w).size() == 3; }, 10000));
+  ASSERT_TRUE(pump_until([&] { return found_rows(w).size() == 5; }, 10000));
 
   BoxAnswerer boxes;
   tcl().call({button(w, "添加至設定檔"), "invoke"});
@@ -470,13 +649,46 @@ TEST_F(QuickSearch, RowsALoadCouldNotReadArePassedOverWithAConsoleLine) {
   const std::string console = console_->text();
   EXPECT_THAT(console, HasSubstr("[info]略過無法寫入設定檔的電子書: a~b>" + tilde));
   EXPECT_THAT(console, HasSubstr("[info]略過無法寫入設定檔的電子書: {x}>" + brace));
+  // The file stays UTF-8, and so does the console, where the bytes are shown escaped.
+  EXPECT_FALSE(utf8::find_fault(config)) << "config.ini holds bytes that are no UTF-8";
+  EXPECT_FALSE(utf8::find_fault(console)) << "the console got bytes that are no UTF-8";
+  EXPECT_THAT(console, HasSubstr("caf\\xe9>" + tree() + "Books/caf\\xe9/R.exe (電子書名稱含有不是 "
+                                 "UTF-8 的位元組!)"));
+  EXPECT_THAT(console, HasSubstr("bad\\xff\\xfename>"));
   // The catalogue still loads, and the last box does not claim that all were added.
   EXPECT_EQ(tomevault->books_dict().exec_path("Good"), good);
+  EXPECT_THAT(tomevault->books_dict().names(), ElementsAre("Good"));
   ASSERT_EQ(boxes.seen().size(), 2u);
   EXPECT_EQ(boxes.seen()[0].message, "配置檔案刷新成功!");
   EXPECT_EQ(boxes.seen()[1].title, "警告");
   EXPECT_THAT(boxes.seen()[1].message, HasSubstr("已添加 1 本"));
-  EXPECT_THAT(boxes.seen()[1].message, HasSubstr("略過 2 本"));
+  EXPECT_THAT(boxes.seen()[1].message, HasSubstr("略過 4 本"));
+  // And the tool starts again on what was written.
+  BooksDict again;
+  config::Store store(folder() / "config.ini");
+  EXPECT_NO_THROW(config::load(store, "", "", again));
+}
+
+TEST_F(QuickSearch, ABulkAddThatCannotWriteTheFileSaysSoInOneBox) {
+  for (const char* name : {"A", "B", "C"}) tree_file(std::string("Books/") + name + "/R.exe");
+  start_tomevault();
+  const std::string w = open_window(tree("Books"));
+  add_filter(w, "R");
+  ASSERT_TRUE(wait_until_gone(start_search(w)));
+  ASSERT_TRUE(pump_until([&] { return found_rows(w).size() == 3; }, 10000));
+  const fs::path config = folder() / "config.ini";
+  fs::permissions(config, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string before = read_config();
+
+  BoxAnswerer boxes;
+  tcl().call({button(w, "添加至設定檔"), "invoke"});
+  ASSERT_EQ(boxes.seen().size(), 1u) << "one box for the bulk add, not one a row";
+  EXPECT_EQ(boxes.seen()[0].title, "錯誤");
+  EXPECT_EQ(boxes.seen()[0].message,
+            "添加至設定檔失敗! 已添加 0 本電子書, 其餘未添加: [Errno 13] Permission denied: '" +
+                config.string() + "'");
+  EXPECT_EQ(read_config(), before);
+  EXPECT_THAT(console_->text(), Not(HasSubstr("[info]新增")));
 }
 
 TEST_F(QuickSearch, AClosedWindowsListGoesOnceNoSearchCanReachIt) {

@@ -1,6 +1,8 @@
 // The settings window opened from the real application object's tool bar, in a
 // temporary tool folder: every command pressed as a user would, config.ini and the
 // main window read back.
+#include <gmock/gmock.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "core/logic/config_format.h"
 #include "core/logic/config_template.h"
 #include "file_chooser_answerer.h"
+#include "gui/button_face_pixels.h"
 #include "platform/instance_lock.h"
 #include "support/tomevault_fixture.h"
 #include "test_pictures.h"
@@ -409,6 +412,9 @@ TEST_P(SettingsRefusedWallpaper, ShowsTheErrorAndChangesNothing) {
   ASSERT_EQ(chooser.openings().size(), 1u);
   EXPECT_EQ(chooser.openings()[0].title, "Open");  // none given: Tk's own
   EXPECT_FALSE(chooser.openings()[0].type_filter);
+  // This window's chooser: above it, not under it.
+  EXPECT_EQ(chooser.openings()[0].transient_for, w);
+  EXPECT_TRUE(stands_above(chooser.openings()[0].stack_order, chooser.openings()[0].path, w));
   ASSERT_EQ(tool_boxes(answerer).size(), 1u);
   EXPECT_EQ(tool_boxes(answerer)[0].title, "錯誤");
   EXPECT_EQ(tool_boxes(answerer)[0].icon, "::tk::icons::error");
@@ -571,13 +577,28 @@ TEST_F(SettingsWindow, TheOptionsColourButtonAppearsOnlyAfterASuccessfulChange) 
 TEST_F(SettingsWindow, TheToolBarColourResetRestoresTheDefault) {
   write_config("SetToolBarColor>{\"#630000\"}\r\n");
   const std::string w = start_with_settings();
+  // What shows around the rounded faces of the bar's buttons is the bar, whatever
+  // colour it takes; the faces keep theirs.
+  const auto tool_bar_buttons = [&] {
+    return tcl().call({"pack", "slaves", tomevault->main_window().tool_bar().path()}).elements();
+  };
+  ASSERT_EQ(tool_bar_buttons().size(), 3u);
+  const auto expect_bar_around_buttons = [&](const std::string& color) {
+    for (const auto& b : tool_bar_buttons()) {
+      EXPECT_THAT(face_corners(b.str()), ::testing::Each(rgb_of(color))) << b.str();
+      EXPECT_EQ(face_centre(b.str()), rgb_of("#ffffff")) << b.str();
+    }
+  };
   EXPECT_EQ(tool_bar_color(), "#630000");
+  expect_bar_around_buttons("#630000");
   type_color(w, "青色");
   press(w, "更改按鍵條顏色");
   EXPECT_EQ(tool_bar_color(), "#00ffea");
+  expect_bar_around_buttons("#00ffea");
   BoxAnswerer answerer;
   press(w, "重置按鍵條顏色");
   EXPECT_EQ(tool_bar_color(), "#ffb60a");
+  expect_bar_around_buttons("#ffb60a");
   EXPECT_EQ(tomevault->themes().tool_bar_color, "#ffb60a");
   EXPECT_TRUE(lines_starting("SetToolBarColor>").empty()) << read_config();
   ASSERT_EQ(answerer.seen().size(), 1u);
@@ -662,6 +683,9 @@ TEST_F(SettingsWindow, TheSchedulerRestartSaysSo) {
   ASSERT_TRUE(pump_until([&] { return !answerer.seen().empty(); }, 10000));
   EXPECT_EQ(answerer.seen()[0].title, "資訊");
   EXPECT_EQ(answerer.seen()[0].message, "排程已重新啟動!");
+  // Over the settings window that asked, not behind it.
+  EXPECT_EQ(answerer.seen()[0].transient_for, w);
+  EXPECT_TRUE(stands_above(answerer.seen()[0].stack_order, answerer.seen()[0].path, w));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <tcl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -72,6 +73,31 @@ std::vector<std::string> window_tree(const std::string& root) {
   return out;
 }
 
+Stacking stacking_of(const std::string& path) {
+  Stacking s;
+  s.transient_for = interp().call({"wm", "transient", path}).str();
+  for (const auto& top : interp().call({"wm", "stackorder", "."}).elements())
+    s.stack_order.push_back(top.str());
+  return s;
+}
+
+bool stands_above(const std::vector<std::string>& stack, const std::string& upper,
+                  const std::string& lower) {
+  const auto up = std::find(stack.begin(), stack.end(), upper);
+  const auto low = std::find(stack.begin(), stack.end(), lower);
+  return up != stack.end() && low != stack.end() && up > low;
+}
+
+std::string mapped_window_named(const std::string& name) {
+  for (const auto& path : window_tree()) {
+    if (path.size() >= name.size() &&
+        path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+        interp().call({"winfo", "ismapped", path}).to_bool())
+      return path;
+  }
+  return "";
+}
+
 void destroy_all_windows() {
   for (const auto& child : interp().call({"winfo", "children", "."}).elements())
     interp().call({"destroy", child});
@@ -106,20 +132,14 @@ void BoxAnswerer::tick(void* self) {
 }
 
 void BoxAnswerer::check() {
-  std::string box;
-  for (const auto& path : window_tree()) {
-    if (path.size() >= 16 && path.compare(path.size() - 16, 16, "__tk__messagebox") == 0 &&
-        interp().call({"winfo", "ismapped", path}).to_bool()) {
-      box = path;
-      break;
-    }
-  }
+  const std::string box = mapped_window_named("__tk__messagebox");
   if (box.empty()) {
     recorded_window_.clear();
     return;
   }
   const std::string window = interp().call({"winfo", "id", box}).str();
   SeenBox seen;
+  static_cast<Stacking&>(seen) = stacking_of(box);
   seen.path = box;
   seen.title = interp().call({"wm", "title", box}).str();
   seen.message = interp().call({box + ".msg", "cget", "-text"}).str();
@@ -127,9 +147,6 @@ void BoxAnswerer::check() {
     seen.icon = interp().call({box + ".bitmap", "cget", "-image"}).str();
   } catch (const tk::TclError&) {
   }
-  seen.transient_for = interp().call({"wm", "transient", box}).str();
-  for (const auto& top : interp().call({"wm", "stackorder", "."}).elements())
-    seen.stack_order.push_back(top.str());
   // Recorded at the first look, so a box that closes by itself before the next one
   // (a slow machine's tick may come late) is still told of; pressed only at the next
   // look, so the box has reached its wait.

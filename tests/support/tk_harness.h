@@ -69,14 +69,31 @@ class BackgroundErrors {
   std::ostringstream stream_;
 };
 
-struct SeenBox {
+// Where a dialog (a message box, a chooser) stood when a test looked at it.
+struct Stacking {
+  std::string transient_for;             // `wm transient`: the window it stands above
+  std::vector<std::string> stack_order;  // the root's toplevels, lowest first
+};
+
+// The stacking of the toplevel at `path` now.
+Stacking stacking_of(const std::string& path);
+
+// Whether `upper` lies above `lower` in a stacking order listed lowest first (as
+// `wm stackorder` gives it); false when either is not in it.
+bool stands_above(const std::vector<std::string>& stack, const std::string& upper,
+                  const std::string& lower);
+
+// The first mapped window whose path ends with `name` (Tk names its dialogs so under
+// whichever window they belong to: ".__tk__messagebox", ".x.__tk_choosedir"); empty
+// when none is.
+std::string mapped_window_named(const std::string& name);
+
+struct SeenBox : Stacking {
   std::string path;
   std::string title;
   std::string message;
   std::string icon;
   std::string pressed;
-  std::string transient_for;             // `wm transient` of the box: the window it stands above
-  std::vector<std::string> stack_order;  // the root's toplevels, lowest first, as it was pressed
 };
 
 // While alive, presses the button of every message box that appears: the next

@@ -11,6 +11,11 @@
 //   x11_driver close ID        asks the window to close (WM_DELETE_WINDOW), like its
 //                              title bar's close button
 //   x11_driver text ID         prints the texts of the window's title
+//   x11_driver transient ID    prints the id of the window that ID is transient for
+//                              (WM_TRANSIENT_FOR, its owner); nothing when none
+//   x11_driver above UP LOW    prints "above" when window UP lies above window LOW on
+//                              the screen, "below" when under it (each as the window
+//                              manager frames it, if one runs)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -86,6 +91,32 @@ void walk(Display* d, Window w, const Wanted& wanted, std::vector<Window>& found
   }
 }
 
+// The child of the root that holds `w`: `w` itself, or the window manager's frame
+// around it. The root's children are what the server stacks.
+Window top_of(Display* d, Window w) {
+  for (;;) {
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) return None;
+    if (children) XFree(children);
+    if (parent == root || parent == None) return w;
+    w = parent;
+  }
+}
+
+// Where `w` stands among the root's children, lowest first; -1 when it is none.
+long stack_place(Display* d, Window w) {
+  Window root, parent, *children = nullptr;
+  unsigned int n = 0;
+  long place = -1;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
+    for (unsigned int i = 0; i < n; ++i)
+      if (children[i] == w) place = i;
+    if (children) XFree(children);
+  }
+  return place;
+}
+
 int print_ids(const std::vector<Window>& found) {
   for (Window w : found)
     std::printf("%lu\n", static_cast<unsigned long>(w));
@@ -147,6 +178,19 @@ int run(Display* d, int argc, char** argv) {
   }
   if (verb == "text") {
     std::printf("%s\n", title_of(d, w).c_str());
+    return 0;
+  }
+  if (verb == "transient") {
+    Window owner = None;
+    if (!XGetTransientForHint(d, w, &owner) || owner == None) return 1;
+    std::printf("%lu\n", static_cast<unsigned long>(owner));
+    return 0;
+  }
+  if (verb == "above" && argc > 3) {
+    const long upper = stack_place(d, top_of(d, w));
+    const long lower = stack_place(d, top_of(d, std::strtoul(argv[3], nullptr, 10)));
+    if (upper < 0 || lower < 0) return 1;
+    std::printf("%s\n", upper > lower ? "above" : "below");
     return 0;
   }
   return 2;

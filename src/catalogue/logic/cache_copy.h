@@ -1,13 +1,16 @@
 #pragma once
 // The copy of a book folder into the tool's cache folder: the destination, the walk
-// and the per-file copy. Every file that cannot be copied becomes one line of the
-// failure list and the walk goes on, so one bad file never costs the others.
+// and its failures (each file's own copy is cache_file_copy.h). Every file that cannot
+// be copied becomes one line of the failure list and the walk goes on, so one bad file
+// never costs the others.
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "catalogue/logic/cache_file_copy.h"
 
 namespace tv::cache {
 
@@ -25,14 +28,6 @@ std::string failure_line(const std::filesystem::path& source, const std::string&
 // A failure std::filesystem reported, in the same form as file::errno_text.
 std::string error_text(const std::error_code& error, const std::filesystem::path& path);
 
-// Copies the content and the permission bits of the file `from` to `to`, replacing a
-// file of that name, through the kernel's own copy where it has one. Throws tv::IoError
-// (tv::FileNotFoundError for a missing file) whose text names the file at fault in the
-// errno form. Refuses, without touching either file, anything that is not a regular
-// file (a FIFO would hang the copy, a device would never end) and a destination that is
-// the source itself (opening it for writing would empty it).
-void copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
-
 // The failures of a copy, in the order they happened.
 struct CopyReport {
   std::vector<std::string> errors;  // failure_line texts
@@ -46,21 +41,22 @@ struct CopyHooks {
   std::function<void(const std::string&)> status;
   // Gets the same text as a line.
   std::ostream* console = nullptr;
-  // The copy of one file; a test may make it fail.
-  std::function<void(const std::filesystem::path&, const std::filesystem::path&)> copy_file =
-      cache::copy_file;
+  // When set, copies one file in place of copy_file; a test may make it fail.
+  std::function<void(const std::filesystem::path&, const std::filesystem::path&)> copy_file;
 };
 
 // Copies the tree of `source_folder` into `dest`. `dest` is created first (also when the
 // source cannot be listed); every folder met, empty ones too, is created under `dest`
-// at its place relative to the source, and each of its files is
-// copied into it, a folder's own files before its subfolders, each folder's entries in
+// at its place relative to the source, and each of its files is copied into it (as
+// copy_file does), a folder's own files before its subfolders, each folder's entries in
 // the order the file system lists them. A folder that cannot be listed is left out
-// without a word; a link to a folder is not followed. The cache folder itself is never
-// entered: a source that holds it (the tool folder, a folder above it) would otherwise
-// copy the copy into itself, and a source that is the cache folder copies and creates
-// nothing. A folder whose destination cannot be created is one failure and nothing
-// below it is tried; an empty `source_folder` copies nothing.
+// without a word; a link to a folder is not followed; a file with a temporary name
+// (file::is_temporary_name), as a copy killed midway leaves, is no book's file and is
+// left out too. The cache folder itself is never entered: a source that holds it (the
+// tool folder, a folder above it) would otherwise copy the copy into itself, and a
+// source that is the cache folder copies and creates nothing. A folder whose
+// destination cannot be created is one failure and nothing below it is tried; an empty
+// `source_folder` copies nothing.
 CopyReport copy_tree(const std::string& source_folder, const std::filesystem::path& dest,
                      const std::filesystem::path& cache_folder, const CopyHooks& hooks);
 

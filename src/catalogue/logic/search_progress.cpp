@@ -1,5 +1,7 @@
 #include "catalogue/logic/search_progress.h"
 
+#include "base/utf8.h"
+
 namespace tv::search {
 
 void EndEvent::set() {
@@ -44,7 +46,11 @@ ConsoleLines::ConsoleLines(std::ostream& out, std::size_t capacity,
 }
 
 void ConsoleLines::line(std::string_view text) {
-  pending_.append(text);
+  // The console is UTF-8; a file name from the disk may hold any bytes.
+  if (utf8::find_fault(text))
+    pending_ += utf8::displayable(text);
+  else
+    pending_.append(text);
   pending_ += '\n';
   if (pending_.size() >= capacity_ || std::chrono::steady_clock::now() - last_write_ >= interval_)
     flush();

@@ -189,7 +189,9 @@ std::optional<std::string> forbidden_in(std::string_view text, std::string_view 
 }  // namespace
 
 std::optional<std::string> forbidden_book_character(std::string_view name, std::string_view path) {
+  if (utf8::find_fault(name)) return std::string(kNotUtf8Name);
   if (auto warning = forbidden_in(name, ">~\r\n{}", "電子書名稱")) return warning;
+  if (utf8::find_fault(path)) return std::string(kNotUtf8Path);
   return forbidden_in(path, ">~\r\n{}\"", "電子書路徑");
 }
 

@@ -83,9 +83,13 @@ std::string book_line(std::string_view name, std::string_view path);
 
 // A name or path that the book line cannot carry through a load: ">" and "~" break
 // the line's form, a line break cuts it, braces vanish from name and path, and double
-// quotes vanish from the path. Returns the warning text to show, or no value when both
-// are fine. Double quotes in the name are kept by the loader and so allowed.
+// quotes vanish from the path; bytes that are not UTF-8 (a folder name from the disk
+// may hold any) would make the whole file unreadable. Returns the warning text to
+// show, or no value when both are fine. Double quotes in the name are kept by the
+// loader and so allowed.
 std::optional<std::string> forbidden_book_character(std::string_view name, std::string_view path);
+inline constexpr std::string_view kNotUtf8Name = "電子書名稱含有不是 UTF-8 的位元組!";
+inline constexpr std::string_view kNotUtf8Path = "電子書路徑含有不是 UTF-8 的位元組!";
 
 // The console lines of the writers: "[info]新增 {name} 到配置檔案" after a book line
 // was appended, "[info]刪除: {line}" for a removed line (as read, its line end kept).

@@ -1,6 +1,7 @@
 #include "core/logic/config_store.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -26,7 +27,18 @@ std::string Store::read() const {
   return normalize_line_ends(bytes);
 }
 
-void Store::write(std::string_view text) { file::write_atomically(path_, to_crlf(text), writer_); }
+void Store::write(std::string_view text) {
+  // The file must stay readable: a byte that is no UTF-8 character would make every
+  // later load fail, so no writer may put one there.
+  if (const auto fault = utf8::find_fault(text)) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02x", static_cast<unsigned char>(text[fault->position]));
+    throw EncodingError(std::string("'utf-8' codec can't encode byte ") + byte + " in position " +
+                        std::to_string(fault->position) + ": not a character ('" +
+                        file::u8(path_) + "')");
+  }
+  file::write_atomically(path_, to_crlf(text), writer_);
+}
 
 void Store::create_from_template() {
   if (!exists()) write(data);

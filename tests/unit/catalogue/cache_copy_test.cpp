@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -136,19 +138,91 @@ TEST_F(CacheCopy, ASourceThatCannotBeListedStillGetsItsFolder) {
 }
 
 TEST_F(CacheCopy, ASecondCopyReplacesEachFileAndKeepsFilesOnlyTheCopyHas) {
-  make_tree(source(), {"a.txt", "sub/b.txt"});
+  // A name as long as a file system takes (85 characters of 3 bytes): the copy's
+  // temporary name beside it must still fit.
+  std::string longest_name;
+  for (int i = 0; i < 85; ++i)
+    longest_name += "書";
+  make_tree(source(), {"a.txt", "sub/b.txt", longest_name});
   put_file(source() / "long.txt", std::string(100000, 'x'));
   ASSERT_FALSE(copy(source()).failed());
   put_file(dest() / "only in the copy.txt", "mine");
   put_file(dest() / "sub" / "old.txt", "old");
   put_file(source() / "a.txt", "new a");
   put_file(source() / "long.txt", "short now");  // the old, longer content must not show
+  put_file(source() / longest_name, "new");
 
-  ASSERT_FALSE(copy(source()).failed());
+  const CopyReport report = copy(source());
+  EXPECT_THAT(report.errors, IsEmpty());
   EXPECT_EQ(read_bytes(dest() / "a.txt"), "new a");
   EXPECT_EQ(read_bytes(dest() / "long.txt"), "short now");
+  EXPECT_EQ(read_bytes(dest() / longest_name), "new");
   EXPECT_EQ(read_bytes(dest() / "only in the copy.txt"), "mine");
   EXPECT_EQ(read_bytes(dest() / "sub" / "old.txt"), "old");
+  // Nothing else: no temporary file stays behind.
+  EXPECT_THAT(tree_of(dest()), ElementsAre("a.txt", "long.txt", "only in the copy.txt", "sub/",
+                                           "sub/b.txt", "sub/old.txt", longest_name));
+}
+
+// A write the system refuses midway, as a full disk refuses it: the copy that failed
+// leaves the earlier copy of its book whole, or no file at all, and no temporary file
+// either; the failure is one line naming the file that could not be written.
+TEST_F(CacheCopy, ACopyRefusedMidwayLeavesTheEarlierCopyOrNothing) {
+  struct Case {
+    const char* what;
+    bool folder_there;  // the book's folder in the cache, before this copy
+    bool earlier_copy;  // the book itself, from a copy before
+  };
+  const std::string earlier(64 * 1024, 'e');
+  const std::string book(48 * 1024, 'n');
+  for (const Case& c : std::vector<Case>{
+           {"a first copy, into a folder it makes", false, false},
+           {"a first copy, into a folder that is there", true, false},
+           {"a copy over an earlier one", true, true},
+       }) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(source());
+    fs::remove_all(dest());
+    make_tree(source(), {"small.txt"});
+    put_file(source() / "sub" / "book.bin", book);
+    if (c.folder_there) fs::create_directories(dest() / "sub");
+    if (c.earlier_copy) put_file(dest() / "sub" / "book.bin", earlier);
+
+    test::with_file_size_limit(16 * 1024, [&] {
+      const CopyReport report = copy(source());
+      const fs::path copied = dest() / "sub" / "book.bin";
+      EXPECT_THAT(report.errors,
+                  ElementsAre("無法移動檔案 " + (source() / "sub" / "book.bin").string() +
+                              " 錯誤: [Errno 27] File too large: '" + copied.string() + "'"));
+      EXPECT_EQ(read_bytes(dest() / "small.txt"), "small.txt");
+      const std::vector<std::string> left = test::names_in(dest() / "sub");
+      if (c.earlier_copy) {
+        EXPECT_THAT(left, ElementsAre("book.bin"));
+        const std::string kept = read_bytes(copied);
+        EXPECT_EQ(kept.size(), earlier.size());
+        EXPECT_TRUE(kept == earlier) << "the earlier copy changed";
+      } else {
+        EXPECT_THAT(left, IsEmpty());
+      }
+    });
+  }
+}
+
+// A reader that has the cached book open while it is cached again goes on reading the
+// book it opened, whole; whoever opens it next reads the new one.
+TEST_F(CacheCopy, ABookOpenWhileItIsCachedAgainStaysWholeForItsReader) {
+  const std::string earlier(100000, 'e');
+  put_file(source() / "book.txt", earlier);
+  ASSERT_FALSE(copy(source()).failed());
+  std::ifstream reader(dest() / "book.txt", std::ios::binary);
+  ASSERT_TRUE(reader);
+
+  put_file(source() / "book.txt", "new");
+  ASSERT_FALSE(copy(source()).failed());
+  const std::string read(std::istreambuf_iterator<char>(reader), {});
+  EXPECT_EQ(read.size(), earlier.size());
+  EXPECT_TRUE(read == earlier) << "the reader got other bytes";
+  EXPECT_EQ(read_bytes(dest() / "book.txt"), "new");
 }
 
 TEST_F(CacheCopy, ContentAndPermissionBitsArriveWhole) {
@@ -250,7 +324,114 @@ TEST_F(CacheCopy, AReadOnlyFileOfAnEarlierCopyIsOneFailureAndKeepsItsContent) {
                             " 錯誤: [Errno 13] Permission denied: '" + locked + "'"));
     EXPECT_EQ(read_bytes(locked), "earlier");
     EXPECT_EQ(read_bytes(cache / "books" / "a.txt"), "a.txt");
+    EXPECT_THAT(test::names_in(cache / "books"), ElementsAre("a.txt", "locked.txt"));
   });
+}
+
+// What an earlier copy's place may hold besides a file (a read-only one is the test
+// above). A link there is replaced by the copy and the file it names is left alone: the
+// copy writes nothing outside the cache, a link to nothing makes no file where it
+// points, and a failed copy cannot cut a file of someone else's.
+TEST_F(CacheCopy, WhatStandsInPlaceOfAnEarlierCopy) {
+  const fs::path book = source() / "book.txt";
+  const fs::path place = dest() / "book.txt";
+  const fs::path elsewhere = folder_ / "elsewhere.txt";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string error;  // the failure's message, empty when the copy is made
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases{
+      {"a folder", [&] { fs::create_directories(place / "inside"); },
+       "[Errno 21] Is a directory: '" + place.string() + "'",
+       [&] { EXPECT_TRUE(fs::is_directory(place / "inside")); }},
+      {"a link to a file elsewhere",
+       [&] {
+         put_file(elsewhere, "someone else's");
+         fs::create_symlink(elsewhere, place);
+       },
+       "",
+       [&] {
+         EXPECT_FALSE(fs::is_symlink(place));
+         EXPECT_EQ(read_bytes(place), "new");
+         EXPECT_EQ(read_bytes(elsewhere), "someone else's");
+       }},
+      {"a link to nothing", [&] { fs::create_symlink(elsewhere, place); }, "",
+       [&] {
+         EXPECT_FALSE(fs::is_symlink(place));
+         EXPECT_EQ(read_bytes(place), "new");
+         EXPECT_FALSE(fs::exists(elsewhere));
+       }},
+      {"a link to the book itself", [&] { fs::create_symlink(book, place); },
+       "'" + book.string() + "' and '" + place.string() + "' are the same file",
+       [&] {
+         EXPECT_TRUE(fs::is_symlink(place));
+         EXPECT_EQ(read_bytes(book), "new");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(source());
+    fs::remove_all(dest());
+    fs::remove(elsewhere);
+    put_file(book, "new");
+    fs::create_directories(dest());
+    c.make();
+
+    const CopyReport report = copy(source());
+    if (c.error.empty()) {
+      EXPECT_THAT(report.errors, IsEmpty());
+    } else {
+      EXPECT_THAT(report.errors,
+                  ElementsAre("無法移動檔案 " + book.string() + " 錯誤: " + c.error));
+    }
+    c.check();
+    EXPECT_THAT(test::names_in(dest()), ElementsAre("book.txt"));
+  }
+}
+
+// A copy killed midway leaves its temporary file beside the book's. A later copy of a
+// folder that holds one (the cache copied again as a book folder, a tool folder with a
+// cache of its own) leaves it out; names merely like it are books' files.
+TEST_F(CacheCopy, ATemporaryFileLeftByAKilledCopyIsNoBooksFile) {
+  make_tree(source(), {"a.txt", ".a.txt.4242.7.0.tmp", "sub/.書.epub.1.22.333.tmp", ".hidden",
+                       "notes.tmp", ".b.1.2.tmp", ".c.1.x.3.tmp"});
+  ASSERT_FALSE(copy(source()).failed());
+  EXPECT_THAT(tree_of(dest()),
+              ElementsAre(".b.1.2.tmp", ".c.1.x.3.tmp", ".hidden", "a.txt", "notes.tmp", "sub/"));
+}
+
+// The step a copy ends with, given writers that stand for the system's calls.
+TEST_F(CacheCopy, AReplacementTakesThePlaceOnlyWhenWhole) {
+  const fs::path place = folder_ / "book.txt";
+  put_file(place, "earlier");
+  EXPECT_THROW(replace_with_temporary(place,
+                                      [](const fs::path& temp) -> bool {
+                                        put_file(temp, "half");
+                                        throw IoError("disk full");
+                                      }),
+               IoError);
+  EXPECT_EQ(read_bytes(place), "earlier");
+  EXPECT_THAT(test::names_in(folder_.path()), ElementsAre("book.txt", "tool"));
+
+  // A name that is taken is passed over, and the file that has it is left alone.
+  std::vector<std::string> offered;
+  replace_with_temporary(place, [&](const fs::path& temp) {
+    EXPECT_EQ(temp.parent_path(), folder_.path());
+    offered.push_back(temp.filename().string());
+    put_file(temp, offered.size() < 3 ? "someone else's" : "whole");
+    return offered.size() == 3;
+  });
+  EXPECT_EQ(read_bytes(place), "whole");
+  ASSERT_THAT(offered, ::testing::SizeIs(3));
+  std::vector<std::string> expected{"book.txt", offered[0], offered[1], "tool"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(test::names_in(folder_.path()), expected);
+  for (const std::string& name : offered) {
+    EXPECT_THAT(name, ::testing::StartsWith(".book.txt."));
+    EXPECT_THAT(name, ::testing::EndsWith(".tmp"));
+  }
 }
 
 TEST_F(CacheCopy, AFolderWhoseCopyCannotBeMadeIsOneFailureAndNothingBelowIsTried) {

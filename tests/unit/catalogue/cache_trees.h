@@ -1,10 +1,12 @@
 #pragma once
 // Folder trees for the cache copy's tests: made from a list of relative paths, and
-// read back as a sorted list.
+// read back as a sorted list; and checks run where a write fails midway.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +60,32 @@ inline unsigned mode_of(const fs::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return 0;
   return st.st_mode & 07777;
+}
+
+// Runs `body` in a child process in which a write past `bytes` into any file fails
+// with EFBIG, as a full disk fails one midway (SIGXFSZ ignored), and fails when a check
+// inside it failed.
+inline void with_file_size_limit(rlim_t bytes, const std::function<void()>& body) {
+  EXPECT_EXIT(
+      {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = bytes;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(3);
+        body();
+        std::fflush(nullptr);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// The entries of `folder` itself, sorted: a temporary file left behind shows here.
+inline std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace tv::test

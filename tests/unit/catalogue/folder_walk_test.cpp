@@ -165,6 +165,16 @@ TEST(ConsoleLines, WrittenInPiecesWholeAndInOrder) {
   EXPECT_EQ(out.str(), "abc\ndefgh\ni\nj\n");  // the rest when it goes
 }
 
+TEST(ConsoleLines, ALineThatIsNoUtf8ReachesTheConsoleEscaped) {
+  std::ostringstream out;
+  {
+    ConsoleLines console(out);
+    console.line("/b/caf\xe9/R.exe");
+    console.line("/b/書/R.exe");
+  }
+  EXPECT_EQ(out.str(), "/b/caf\\xe9/R.exe\n/b/書/R.exe\n");
+}
+
 TEST(ConsoleLines, WrittenAfterTheIntervalAtTheLatest) {
   std::ostringstream out;
   ConsoleLines console(out, 1 << 20, std::chrono::milliseconds(0));

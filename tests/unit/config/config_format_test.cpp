@@ -124,6 +124,22 @@ TEST(Utf8, ErrorMessageNamesByteAndPlace) {
   }
 }
 
+TEST(Utf8, DisplayableEscapesOnlyTheBytesThatAreNoCharacter) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"", ""},
+      {"卷閣 /b/R.exe", "卷閣 /b/R.exe"},
+      {"caf\xe9/R.exe", "caf\\xe9/R.exe"},
+      {"bad\xff\xfename", "bad\\xff\\xfename"},
+      {"\xe5\x8d書", "\\xe5\\x8d書"},  // a character cut short, then a whole one
+      {"\\xe9", "\\xe9"},             // a text that only looks escaped stays
+  };
+  for (const auto& [text, shown] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+    EXPECT_EQ(utf8::displayable(text), shown);
+    EXPECT_FALSE(utf8::find_fault(utf8::displayable(text)));
+  }
+}
+
 TEST(Template, HasEighteenLinesEachEnded) {
   EXPECT_TRUE(data.ends_with("\n"));
   const auto lines = split_lines(data);
@@ -232,6 +248,13 @@ TEST(ForbiddenBookCharacter, RefusesWhatALoadCouldNotReadBack) {
       {"n", "\"C:\\a.exe\"", "電子書路徑不能包含字元「\"」!"},
       {"n", "a\r\n", "電子書路徑不能包含換行!"},
       {"a~b", "c>d", "電子書名稱不能包含字元「~」!"},  // the name is checked first
+      // Folder names from the disk may hold any bytes.
+      {"caf\xe9", "/b/caf\xe9/R.exe", std::string(kNotUtf8Name)},
+      {"bad\xff\xfename", "p", std::string(kNotUtf8Name)},
+      {"\xe5\x8d", "p", std::string(kNotUtf8Name)},  // a character cut short
+      {"n", "/b/caf\xe9/R.exe", std::string(kNotUtf8Path)},
+      {"n", "/b/\xed\xa0\x80.exe", std::string(kNotUtf8Path)},  // a surrogate
+      {"n", "/b/\xc0\xaf.exe", std::string(kNotUtf8Path)},       // an overlong "/"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.name)) + " / " +
@@ -259,6 +282,8 @@ TEST(ForbiddenBookCharacter, AgreesWithTheLoader) {
       {"n", "a>b"},
       {"a\nb", "p"},
       {"n", "a\rb"},
+      {"caf\xe9", "p"},
+      {"n", "/b/\xff.exe"},
   };
   for (const auto& [name, path] : pairs) {
     SCOPED_TRACE(::testing::PrintToString(std::string(name)) + " / " +
@@ -266,8 +291,11 @@ TEST(ForbiddenBookCharacter, AgreesWithTheLoader) {
     const bool allowed = !forbidden_book_character(name, path).has_value();
     bool survives = false;
     try {
+      // As the loader reads the file: the whole text must be UTF-8 first.
+      const std::string line = book_line(name, path);
+      utf8::require_valid(line);
       BooksDict books;
-      const LoadResult r = parse(book_line(name, path), "", "", books);
+      const LoadResult r = parse(line, "", "", books);
       survives = r.book_name_list == std::vector<std::string>{std::string(name)} &&
                  r.book_executable_list == std::vector<std::string>{std::string(path)};
     } catch (const ValueError&) {

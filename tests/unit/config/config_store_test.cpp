@@ -12,8 +12,12 @@
 
 #include "base/errors.h"
 #include "core/logic/config_template.h"
+#include "core/logic/config_format.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
+#ifndef _WIN32
+#include "support/ordinary_user.h"
+#endif
 
 namespace tv::config {
 namespace {
@@ -109,6 +113,156 @@ TEST_F(StoreTest, WriteKeepsTheFilePermissions) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 #endif
+
+// Also for root, who may write any file: no write permission at all is the user's
+// wish (on Windows, the read-only attribute).
+TEST_F(StoreTest, AReadOnlyFileIsNotReplaced) {
+  put("old");
+  const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(file(), read_only);
+  try {
+    store_.write("new");
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.what(), "[Errno 13] Permission denied: '" + file::u8(file()) + "'");
+  }
+  EXPECT_EQ(on_disk(), "old");
+  EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all, read_only);
+  EXPECT_THAT(folder_entries(), ElementsAre("config.ini"));
+  fs::permissions(file(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+#ifndef _WIN32  // POSIX users and links
+// What a user who is not root may not change stays as it is, and the error says which
+// file or folder is at fault.
+TEST_F(StoreTest, AsAUserWhoIsNotRootWhatTheUserMayNotWriteStaysAsItIs) {
+  const auto names_in = [](const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+      names.push_back(e.path().filename().string());
+    return names;
+  };
+  const std::string permission_denied = "[Errno 13] Permission denied: ";
+  // A read-only file, and a writable file in a read-only folder.
+  test::as_ordinary_user([&] {
+    const test::TempFolder folder;
+    const fs::path config = folder / "config.ini";
+    test::write_bytes(config, "old");
+    ::chmod(config.c_str(), 0444);
+    try {
+      Store(config).write("new");
+      ADD_FAILURE() << "no error for the read-only file";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.what(), permission_denied + "'" + file::u8(config) + "'");
+    }
+    ::chmod(config.c_str(), 0644);
+    ::chmod(folder.path().c_str(), 0555);
+    try {
+      Store(config).write("new");
+      ADD_FAILURE() << "no error for the read-only folder";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.what(), std::string(file::kFolderTakesNoNewFile) + permission_denied + "'" +
+                              file::u8(folder.path()) + "'");
+    }
+    ::chmod(folder.path().c_str(), 0755);
+    EXPECT_EQ(test::read_bytes(config), "old");
+    EXPECT_THAT(names_in(folder.path()), ElementsAre("config.ini")) << "no temporary file";
+  });
+  // Another user's file in the user's own folder, which only root can put there.
+  if (!test::running_as_root()) return;
+  test::as_ordinary_user(
+      [&] {
+        try {
+          Store("config.ini").write("new");
+          ADD_FAILURE() << "no error for another user's file";
+        } catch (const IoError& e) {
+          EXPECT_EQ(e.what(), permission_denied + "'config.ini'");
+        }
+        EXPECT_EQ(test::read_bytes("config.ini"), "old");
+        EXPECT_THAT(names_in("."), ElementsAre("config.ini")) << "no temporary file";
+      },
+      [](const fs::path& home) { test::write_bytes(home / "config.ini", "old"); });
+}
+
+// A config.ini that is a link to a file elsewhere stays a link, and the file it names
+// gets the change, its temporary file made beside it.
+TEST_F(StoreTest, AWriteThroughASymbolicLinkReplacesTheFileItNamesAndKeepsTheLink) {
+  const test::TempFolder elsewhere;
+  const fs::path real = elsewhere / "real.ini";
+  test::write_bytes(real, "old");
+  struct Case {
+    const char* what;
+    fs::path link_to;
+  };
+  const Case cases[] = {
+      {"an absolute link", real},
+      {"a relative link", fs::relative(real, folder_.path())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(file());
+    fs::create_symlink(c.link_to, file());
+    store_.write(std::string("new ") + c.what);
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(fs::read_symlink(file()), c.link_to);
+    EXPECT_EQ(test::read_bytes(real), std::string("new ") + c.what);
+    EXPECT_EQ(store_.read(), std::string("new ") + c.what);
+    EXPECT_THAT(folder_entries(), ElementsAre("config.ini"));
+    std::vector<std::string> there;
+    for (const auto& e : fs::directory_iterator(elsewhere.path()))
+      there.push_back(e.path().filename().string());
+    EXPECT_THAT(there, ElementsAre("real.ini"));
+  }
+}
+
+TEST_F(StoreTest, AChainOfLinksEndsAtItsFileAndALoopIsAnError) {
+  const fs::path real = folder_ / "real.ini";
+  test::write_bytes(real, "old");
+  fs::create_symlink("real.ini", folder_ / "middle.ini");
+  fs::create_symlink("middle.ini", file());
+  store_.write("new");
+  EXPECT_EQ(test::read_bytes(real), "new");
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "middle.ini"));
+
+  fs::remove(real);
+  fs::create_symlink("config.ini", real);  // config.ini -> middle -> real -> config.ini
+  try {
+    store_.write("x");
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("[Errno 40]"));
+    EXPECT_THAT(e.what(), HasSubstr(file::u8(file())));
+  }
+}
+
+TEST_F(StoreTest, ALinkToAFileNotYetThereMakesThatFile) {
+  fs::create_symlink("made.ini", file());
+  store_.write("new");
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_EQ(test::read_bytes(folder_ / "made.ini"), "new");
+}
+
+#endif
+
+TEST_F(StoreTest, NoWriterCanPutBytesThatAreNotUtf8IntoTheFile) {
+  put(kTemplateOnDisk);
+  try {
+    add_book(store_, "caf\xe9", "/b/caf\xe9/R.exe");
+    ADD_FAILURE() << "no error";
+  } catch (const ValueError& e) {
+    EXPECT_EQ(e.what(), std::string(kNotUtf8Name));
+  }
+  // Whatever the line: a schedule line, a wallpaper path, any appended text.
+  for (const std::string line : {"AutoOpen>[caf\xe9]~[FORMAT-B=2024-01-01 10:00]",
+                                 "SetBackground>{/p/\xff.png}", "\xe5\x8d"}) {
+    SCOPED_TRACE(::testing::PrintToString(line));
+    EXPECT_THROW(append(store_, line), EncodingError);
+    EXPECT_THROW(store_.write(line), EncodingError);
+  }
+  EXPECT_EQ(on_disk(), kTemplateOnDisk);
+  EXPECT_THAT(folder_entries(), ElementsAre("config.ini"));
+}
 
 TEST_F(StoreTest, WriteIntoAMissingFolderIsAnIoError) {
   Store elsewhere(folder_ / "no such folder" / "config.ini");
