@@ -9,10 +9,12 @@ started=$SECONDS
 tcltk=$(bash scripts/windows/setup.sh | tail -n1)
 jobs=${TOMEVAULT_JOBS:-2}
 
-if [ ! -x build/tools/asset_converter ] || [ ! -x build/tools/embed_text ]; then
+# make_picture writes the smoke test's picture too large to decode.
+if [ ! -x build/tools/asset_converter ] || [ ! -x build/tools/embed_text ] ||
+   [ ! -x build/bench/make_picture ]; then
   bash scripts/setup.sh
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j "$jobs" --target asset_converter embed_text
+  cmake --build build -j "$jobs" --target asset_converter embed_text make_picture
 fi
 
 options=(-DCMAKE_BUILD_TYPE=Release -DTOMEVAULT_TCLTK="$tcltk" -DTOMEVAULT_HOST_BUILD="$PWD/build")

@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine wine64 fonts-wine
   locales dpkg-dev make
-  xvfb xauth xdotool x11-utils imagemagick fonts-wqy-microhei
+  xvfb xauth xdotool x11-utils imagemagick fonts-wqy-microhei trayer
   googletest
 )
 

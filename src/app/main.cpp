@@ -8,6 +8,7 @@
 #include "app/start_program.h"
 #include "base/memory.h"
 #include "imaging/picture.h"
+#include "platform/tray_icon.h"
 
 #ifdef _WIN32
 #include "platform/win32/wide.h"
@@ -28,6 +29,9 @@ int run(const char* argv0, std::vector<std::string> options) {
   // running static destructors under their feet would be the crash, not the exit.
   // Nor do the image library's own ends run, which would remove its temporary files.
   tv::imaging::remove_picture_library_files();
+  // Nor does the tray icon's own end run, which would take it out of the
+  // notification area.
+  tv::platform::remove_tray_icons();
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);

@@ -9,6 +9,7 @@
 
 #include "base/memory.h"
 #include "imaging/picture_limits.h"
+#include "imaging/resample.h"
 
 namespace tv::imaging {
 namespace {
@@ -37,19 +38,6 @@ void on_message(j_common_ptr info, int level) {
     errors->cut_off = true;
     errors->manager.format_message(info, errors->message);
   }
-}
-
-// The largest of 1, 2, 4 and 8 by which the picture still covers `largest`.
-unsigned scale_denominator(unsigned width, unsigned height, DrawSize largest) {
-  if (!largest.bounded()) return 1;
-  unsigned denominator = 1;
-  for (unsigned d : {2u, 4u, 8u}) {
-    const unsigned w = (width + d - 1) / d, h = (height + d - 1) / d;
-    if (w < static_cast<unsigned>(largest.width) || h < static_cast<unsigned>(largest.height))
-      break;
-    denominator = d;
-  }
-  return denominator;
 }
 
 enum class Outcome { decoded, not_mine, failed, too_large };
@@ -82,7 +70,7 @@ Outcome decode_rows(Job& job) {
   job.info.out_color_space = JCS_EXT_RGBA;
   job.info.scale_num = 1;
   job.info.scale_denom =
-      scale_denominator(job.info.image_width, job.info.image_height, job.largest);
+      scaled_decode_denominator(job.info.image_width, job.info.image_height, job.largest);
   jpeg_calc_output_dimensions(&job.info);
   const std::uint64_t width = job.info.output_width, height = job.info.output_height;
   if (!within_picture_limits(width, height)) {

@@ -102,6 +102,18 @@ bool fits_twice(int width, int height, DrawSize largest) {
   return width <= 2LL * largest.width && height <= 2LL * largest.height;
 }
 
+unsigned scaled_decode_denominator(unsigned width, unsigned height, DrawSize largest) {
+  if (!largest.bounded()) return 1;
+  unsigned denominator = 1;
+  for (unsigned d : {2u, 4u, 8u}) {
+    const unsigned w = (width + d - 1) / d, h = (height + d - 1) / d;
+    if (w < static_cast<unsigned>(largest.width) || h < static_cast<unsigned>(largest.height))
+      break;
+    denominator = d;
+  }
+  return denominator;
+}
+
 DrawSize covering_size(int width, int height, DrawSize largest) {
   const double w = width, h = height;
   const double scale = std::min(1.0, std::max(largest.width / w, largest.height / h));

@@ -20,6 +20,11 @@ bool fits_twice(int width, int height, DrawSize largest);
 // the picture), held within twice `largest` for a picture of a very different shape.
 DrawSize covering_size(int width, int height, DrawSize largest);
 
+// The largest of 1, 2, 4 and 8 by which a JPEG of `width` x `height` may be scaled
+// down while it decodes and still cover `largest` (1 when unbounded): both builds'
+// JPEG decoders shrink by it, so a photograph is never held at its full size.
+unsigned scaled_decode_denominator(unsigned width, unsigned height, DrawSize largest);
+
 // The filters' kernels, for the tests: Lanczos with three lobes, and the cubic of
 // Catmull and Rom (B = 0, C = 1/2).
 double lanczos3(double x);

@@ -65,4 +65,10 @@ class TrayIcon {
 // Makes the icon on the calling thread, which must then run it. Throws TrayIconError.
 std::unique_ptr<TrayIcon> make_tray_icon(TrayIconSpec spec);
 
+// Takes every icon of the process out of the notification area now, from any thread:
+// for the end of the process, which runs no destructor and leaves the tray thread
+// where it is. Windows keeps an icon whose owner is gone until the pointer passes over
+// it; on X11 the area drops it with the process's connection, and nothing is needed.
+void remove_tray_icons();
+
 }  // namespace tv::platform

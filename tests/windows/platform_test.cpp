@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -95,6 +96,34 @@ TEST_F(RecordedStart, ABookPathIsThePrograminQuotes) {
   const StartResult started = start_detached({file::u8(program_), "x y", ""});
   ASSERT_TRUE(started.started) << started.error_text;
   EXPECT_EQ(recorded_arguments(out_, 2), "2\n[x y]\n[]\n");
+}
+
+// Both launchers start a book in the tool's own process group, where a console book
+// hears Ctrl+C in its window.
+TEST(Start, ABookHearsCtrlCAsTheToolDoes) {
+  const test::TempFolder folder{"tv_win_group"};
+  const fs::path out = folder / "ctrl_c.txt";
+  const fs::path book = folder / "ctrl_c.exe";
+  fs::copy_file(REPORT_CTRL_C_PATH, book);
+  SetEnvironmentVariableW(L"REPORT_CTRL_C_OUT", out.c_str());
+  struct Case {
+    const char* launcher;
+    std::function<StartResult()> start;
+  };
+  const Case cases[] = {
+      {"the list window's", [&] { return start_command_line("\"" + file::u8(book) + "\""); }},
+      {"the scheduler's", [&] { return start_detached({file::u8(book)}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.launcher);
+    fs::remove(out);
+    const StartResult started = c.start();
+    ASSERT_TRUE(started.started) << started.error_text;
+    std::string said;
+    ASSERT_TRUE(wait_for([&] { return !(said = read_text(out)).empty(); }));
+    EXPECT_EQ(said, "heard");
+  }
+  SetEnvironmentVariableW(L"REPORT_CTRL_C_OUT", nullptr);
 }
 
 TEST(Start, AMissingProgramGivesTheSystemsReason) {

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # The smoke test of 卷閣.exe under Wine, driven from outside as a user would, in few
-# Wine processes (each one is slow to start): the first start in a fresh tool folder,
-# a refused second start, a book started from the list window, the start at login
-# registered from the settings window, the tool folder and config.ini opened by the
-# shell, and the tool started as the Run value starts it, from another working
-# directory.
+# Wine processes (each one is slow to start): the first start in a fresh tool folder
+# with its icon in a notification area, a refused second start, a book started from
+# the list window, the start at login registered from the settings window, the tool
+# folder and config.ini opened by the shell, a picture too large to decode refused,
+# the same folder cached twice, "退出" from the icon's menu, and the tool started as
+# the Run value starts it, from another working directory.
 #
-# Arguments: the dist folder, where to keep the main window's screenshot, and the
-# book that records its arguments (record_args.exe).
+# Arguments: the dist folder, where to keep the screenshots (the main window's file;
+# the others beside it), the book that records its arguments (record_args.exe), and
+# the native program that writes large pictures (make_picture).
 # Needs WINEPREFIX, DISPLAY and a running wineserver (scripts/windows/test.sh).
 set -uo pipefail
 dist=$1
 screenshot=$2
 recorder=$3
+picture_maker=$4
+shots=$(dirname "$screenshot")
 deadline=${SMOKE_DEADLINE:-90}  # seconds, for a start on a loaded two-core machine
 
 failures=0
@@ -72,6 +76,37 @@ answer_box() {  # answer_box TITLE: a click on the message box's one button, cen
   eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
   click_in "$1" $((WIDTH / 2)) $((HEIGHT - 28))
 }
+# The nameless windows of the tool that are at least WxH: its system dialogs (the file
+# and folder choosers), which have no title to be found by.
+dialog_shown() {  # dialog_shown W H
+  local id geometry
+  for id in $(xdotool search --onlyvisible --class '卷閣.exe' 2>/dev/null); do
+    [ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ] || continue
+    geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')
+    [ "${geometry%x*}" -ge "$1" ] 2>/dev/null && [ "${geometry#*x}" -ge "$2" ] 2>/dev/null && return 0
+  done
+  return 1
+}
+no_dialog() { ! dialog_shown 300 200; }
+choose_in_dialog() {  # choose_in_dialog PATH: types the path into the open chooser
+  # (the file name box has the focus when it opens) and accepts it
+  wait_until dialog_shown 300 200 || return 1
+  xdotool type --delay 20 "$1" 2>/dev/null && xdotool key Return 2>/dev/null
+  wait_until no_dialog
+}
+# The icons docked in the notification area (trayer): the windows inside its panel.
+tray_icons() {
+  local panel
+  panel=$(xdotool search --class '^trayer$' 2>/dev/null | while read -r id; do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = panel ] && echo "$id"; done | head -n1)
+  [ -n "$panel" ] || return 0
+  xwininfo -children -id "$panel" 2>/dev/null | grep -cE '^ +0x[0-9a-f]+ .* [2-9][0-9]x[2-9][0-9]\+' || true
+}
+icon_docked() { [ "$(tray_icons)" -ge 1 ]; }
+no_icon_docked() { [ "$(tray_icons)" -eq 0 ]; }
+peak_memory_mb() {  # peak_memory_mb PID: the most the process has held, in MB
+  awk '/^VmHWM:/ { printf "%d", $2 / 1024 }' "/proc/$1/status" 2>/dev/null
+}
 exit_code_of() {  # exit_code_of PID: its code once ended within the deadline, else 255
   if wait_until ended "$1"; then
     wait "$1"
@@ -91,6 +126,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A notification area, as a Windows desktop has one: Wine docks the tool's icon in it.
+trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
+pids+=("$!")
+
 # --- the first start: assets, config.ini, the main window, the tray icon. The book
 # started later writes its arguments where RECORD_ARGS_OUT says; Wine's trace of the
 # desktop window manager shows the dark title bar's call, which it accepts and ignores.
@@ -103,6 +142,7 @@ check "the main window appears" wait_until has_window 卷閣
 check "assets/ is written" exists "$tool/assets/tomevault.ico"
 check "config.ini is written" file_has "$tool/config.ini" "###卷閣專用設定檔###"
 check "the tray icon is added" wait_until file_has "$work/first.out" "[info]背景程式已創建"
+check "the tray icon is in the notification area" wait_until icon_docked
 check "no picture failed to load" bash -c "! grep -q 'cannot decode\|cannot identify' '$work/first.out' '$work/first.err'"
 # Attribute 20 (0x14) on the frame, and no failure reported by the tool.
 check "the dark title bar is asked for" file_has "$work/first.err" "DwmSetWindowAttribute ("
@@ -174,8 +214,61 @@ for id in $(window "$(basename "$tool")") \
 done
 check "no error box came on the way" no_window 錯誤
 check "the first instance is still running" kill -0 "$first"
-kill "$first" 2>/dev/null
-wait "$first" 2>/dev/null
+
+# --- a picture too large to decode: refused at once, in a box, without taking the
+# gigabytes its pixels would fill ("更換背景圖片", the first button of the middle column)
+"$picture_maker" blank-png 20000 20000 "$work/huge.png"
+before=$(peak_memory_mb "$first")
+click_in 設定 186 55
+check "the wallpaper button opens the file chooser" wait_until dialog_shown 300 200
+choose_in_dialog "$(winepath -w "$work/huge.png" 2>/dev/null)"
+check "a 20000x20000 picture is refused in a box" wait_until has_window 錯誤
+import -window root "$shots/refused_picture.png" 2>/dev/null
+peak=$(peak_memory_mb "$first")
+check "its decode was not tried (the tool's peak went from ${before} to ${peak} MB)" \
+  test "${peak:-0}" -lt $((${before:-0} + 200))
+check "the refused picture is not kept" bash -c "! grep -q '^SetBackground>' '$tool/config.ini'"
+answer_box 錯誤
+check "the refusal box closes" wait_until no_window 錯誤
+
+# --- the same folder cached twice ("緩存電子書檔案", the fifth picture button): the
+# second run replaces each file of the first and succeeds as the first did
+source_folder="$work/cachesrc"
+mkdir -p "$source_folder/sub"
+printf 'first a' >"$source_folder/a.txt"
+printf 'first b' >"$source_folder/sub/b.txt"
+for run in 1 2; do
+  [ $run -eq 2 ] && printf 'second a' >"$source_folder/a.txt"
+  click_in 卷閣 900 75
+  check "cache run $run: the folder chooser opens" wait_until dialog_shown 300 200
+  choose_in_dialog "$(winepath -w "$source_folder" 2>/dev/null)"
+  click_in 緩存電子書檔案 250 90
+  check "cache run $run: 緩存成功!" wait_until has_window 資訊
+  check "cache run $run: no failure" no_window 警告
+  [ $run -eq 2 ] && import -window root "$shots/cache_second_run.png" 2>/dev/null
+  answer_box 資訊
+  check "cache run $run: the window closes after its box" wait_until no_window 緩存電子書檔案
+done
+check "the second run's copy replaced the first's" file_has "$tool/cache/cachesrc/a.txt" "second a"
+check "the files of the first run stay" file_has "$tool/cache/cachesrc/sub/b.txt" "first b"
+check "no log of failures" bash -c "[ ! -e '$tool/logs/error.txt' ]"
+check "no temporary file is left in the cache" bash -c "[ -z \"\$(find '$tool/cache' -name '*.tmp')\" ]"
+
+# --- "退出" from the icon's menu (its last item): the process ends with 0 and takes
+# its icon out of the notification area
+close_window() { xdotool windowclose "$(window "$1")" 2>/dev/null || true; }
+close_window 設定
+icon=$(xdotool search --class '^trayer$' 2>/dev/null | while read -r id; do
+  [ "$(xdotool getwindowname "$id" 2>/dev/null)" = panel ] && echo "$id"; done | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$icon" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+xdotool mousemove $((X + WIDTH - 12)) $((Y + HEIGHT / 2)) click 3 2>/dev/null
+menu_shown() { dialog_shown 60 40; }
+check "a right click on the icon opens its menu" wait_until menu_shown
+xdotool key Up Return 2>/dev/null
+exit_code_of "$first"
+code=$?
+check "退出 ends the tool with 0 (was $code)" test "$code" -eq 0
+check "退出 takes the icon out of the notification area" wait_until no_icon_docked
 
 # --- started as the Run value starts it: elsewhere, with the value's arguments
 elsewhere="$work/elsewhere"

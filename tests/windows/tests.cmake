@@ -6,12 +6,11 @@ set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # Tests of what only the POSIX side does (signals and descriptors a book inherits,
-# PATH lookup, permission bits, users, fifos, resource limits, TZ), run by the Linux
-# build alone.
+# PATH lookup, TZ, a rewrite killed or cut short by a resource limit), run by the
+# Linux build alone. Tests of common ground keep their POSIX cases (permission bits as
+# another user, fifos, resource limits, symbolic links) behind _WIN32 and run here too.
 set(TV_POSIX_ONLY_TESTS)
 foreach(file platform/inherited_state_test.cpp platform/command_line_program_test.cpp
-             catalogue/cache_copy_test.cpp catalogue/cache_run_test.cpp
-             catalogue/cache_log_test.cpp catalogue/folder_walk_test.cpp
              config/config_kill_test.cpp schedule/waits_test.cpp)
   list(APPEND TV_POSIX_ONLY_TESTS ${CMAKE_SOURCE_DIR}/tests/unit/${file})
 endforeach()
@@ -48,6 +47,8 @@ add_dependencies(unit_tests resample_tests)
 # A book that records the arguments it was started with.
 add_executable(record_args ${CMAKE_SOURCE_DIR}/tests/support/record_args.cpp)
 target_link_options(record_args PRIVATE -municode)
+# A book that tells whether Ctrl+C reaches it.
+add_executable(report_ctrl_c ${CMAKE_SOURCE_DIR}/tests/support/report_ctrl_c.cpp)
 
 # The Windows platform layer against the system itself: the lock, process starts,
 # the Run value, the tray icon.
@@ -56,14 +57,16 @@ add_executable(windows_platform_tests ${WIN32_PLATFORM_SRC})
 target_include_directories(windows_platform_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(windows_platform_tests PRIVATE tv_platform GTest::gtest_main GTest::gmock)
 target_compile_definitions(windows_platform_tests PRIVATE
-  RECORD_ARGS_PATH="$<TARGET_FILE:record_args>")
-add_dependencies(windows_platform_tests record_args)
+  RECORD_ARGS_PATH="$<TARGET_FILE:record_args>"
+  REPORT_CTRL_C_PATH="$<TARGET_FILE:report_ctrl_c>")
+add_dependencies(windows_platform_tests record_args report_ctrl_c)
 add_test(NAME Windows.platform COMMAND windows_platform_tests --gtest_brief=1)
 set_tests_properties(Windows.platform PROPERTIES LABELS unit TIMEOUT 600)
-add_dependencies(unit_tests windows_platform_tests record_args)
+add_dependencies(unit_tests windows_platform_tests record_args report_ctrl_c)
 
 # 卷閣.exe from the dist folder, in a tool folder of its own.
 add_test(NAME Windows.smoke
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/smoke.sh ${CMAKE_BINARY_DIR}/dist
-          ${CMAKE_BINARY_DIR}/screenshots/main_window.png $<TARGET_FILE:record_args>)
+          ${CMAKE_BINARY_DIR}/screenshots/main_window.png $<TARGET_FILE:record_args>
+          ${TOMEVAULT_HOST_BUILD}/bench/make_picture)
 set_tests_properties(Windows.smoke PROPERTIES LABELS e2e TIMEOUT 900)

@@ -1,9 +1,14 @@
 #include "catalogue/logic/cache_copy.h"
 
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
 #include "base/file_io.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace tv::cache {
 
@@ -71,9 +76,19 @@ std::string failure_line(const fs::path& source, const std::string& message) {
   return "無法移動檔案 " + file::u8(source) + " 錯誤: " + message;
 }
 
+int errno_of(const std::error_code& error) {
+#ifdef _WIN32
+  // A file in use, said as the C run-time's own calls say it, and so file::read_all.
+  if (error.category() == std::system_category() &&
+      (error.value() == ERROR_SHARING_VIOLATION || error.value() == ERROR_LOCK_VIOLATION))
+    return EACCES;
+#endif
+  const std::error_condition condition = error.default_error_condition();
+  return condition.category() == std::generic_category() ? condition.value() : EIO;
+}
+
 std::string error_text(const std::error_code& error, const fs::path& path) {
-  return "[Errno " + std::to_string(error.value()) + "] " + error.message() + ": '" +
-         file::u8(path) + "'";
+  return file::errno_text(errno_of(error), path);
 }
 
 void CopyReport::add(const std::string& line) {

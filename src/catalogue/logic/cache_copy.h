@@ -25,7 +25,13 @@ std::string copying_text(const std::filesystem::path& source_file);
 // "無法移動檔案 {} 錯誤: {}".
 std::string failure_line(const std::filesystem::path& source, const std::string& message);
 
-// A failure std::filesystem reported, in the same form as file::errno_text.
+// The errno a failure stands for. Windows' own error codes (std::filesystem gives some,
+// the system's calls give nothing else) become the errno of the same meaning, as
+// std::system_category maps them; one it has none for counts as EIO.
+int errno_of(const std::error_code& error);
+
+// A failure std::filesystem or the system reported, in the same form as
+// file::errno_text: "[Errno 13] Permission denied: 'path'" on every platform.
 std::string error_text(const std::error_code& error, const std::filesystem::path& path);
 
 // The failures of a copy, in the order they happened.

@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#else
+#include <windows.h>
 #endif
 
 namespace tv::cache {
@@ -341,30 +343,126 @@ void copy_source(Source& source, const fs::path& from, Place place, const fs::pa
   copy_named(source, from, to);
 }
 
-#endif  // !_WIN32
+#else  // _WIN32
+
+[[noreturn]] void throw_system_error(DWORD code, const fs::path& path) {
+  file::throw_errno(errno_of(std::error_code(static_cast<int>(code), std::system_category())),
+                    path);
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (*this) ::CloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+// Opened as a reader opens it, letting others read, write and delete meanwhile; with
+// the backup flag a folder opens too, to be told apart.
+Handle open_for_looking(const fs::path& path, DWORD access) {
+  return Handle(::CreateFileW(path.c_str(), access,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+bool same_file_id(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// The source as it is to be copied: readable now (its open tells a file that another
+// program holds without sharing, naming `from`), and a file on a disk.
+BY_HANDLE_FILE_INFORMATION check_source(const fs::path& from) {
+  const Handle source = open_for_looking(from, GENERIC_READ);
+  if (!source) throw_system_error(::GetLastError(), from);
+  if (::GetFileType(source.get()) != FILE_TYPE_DISK) not_a_regular_file(from);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(source.get(), &info))
+    throw_system_error(::GetLastError(), from);
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) not_a_regular_file(from);
+  return info;
+}
+
+// Whether the copy may replace what stands at `to`: nothing, or a file that is not the
+// source itself and not read-only. The attribute is asked here rather than left to
+// the rename, as not every file system refuses to replace a read-only file.
+void check_destination(const BY_HANDLE_FILE_INFORMATION& source, const fs::path& from,
+                       const fs::path& to) {
+  const DWORD attributes = ::GetFileAttributesW(to.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    // No folder either: the copy says so, naming `to`.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
+    throw_system_error(error, to);
+  }
+  const Handle dest = open_for_looking(to, 0);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (dest && ::GetFileInformationByHandle(dest.get(), &info) && same_file_id(info, source))
+    same_file(from, to);
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) file::throw_errno(EISDIR, to);
+  if (dest && ::GetFileType(dest.get()) != FILE_TYPE_DISK) not_a_regular_file(to);
+  if (attributes & FILE_ATTRIBUTE_READONLY) file::throw_errno(EACCES, to);
+}
+
+// Failures of CopyFileW that belong to the file being read; the rest belong to the new
+// copy.
+bool reading_error(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_SHARING_VIOLATION ||
+         error == ERROR_LOCK_VIOLATION || error == ERROR_READ_FAULT || error == ERROR_CRC ||
+         error == ERROR_HANDLE_EOF;
+}
+
+#endif  // _WIN32
+
+// A temporary file that will not take the place: a copy of a read-only book is
+// read-only too, and Windows deletes no such file.
+void remove_temporary(const fs::path& temp) {
+#ifdef _WIN32
+  ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+  std::error_code ignored;
+  fs::remove(temp, ignored);
+}
 
 }  // namespace
 
 void replace_with_temporary(const fs::path& to,
                             const std::function<bool(const fs::path&)>& write_temporary) {
   fs::path temp;
-  std::error_code ignored;
   for (unsigned attempt = 0;; ++attempt) {
     temp = file::temporary_path_for(to, attempt);
     try {
       if (write_temporary(temp)) break;
     } catch (...) {
-      fs::remove(temp, ignored);
+      remove_temporary(temp);
       throw;
     }
     if (attempt >= 100) file::throw_errno(EEXIST, to);
   }
+#ifdef _WIN32
+  // The system's own rename, with the replace said in full; without a copy allowed,
+  // it never falls back to one that a failure could leave cut under the book's name.
+  if (!::MoveFileExW(temp.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD error = ::GetLastError();
+    remove_temporary(temp);
+    throw_system_error(error, to);
+  }
+#else
   std::error_code error;
   fs::rename(temp, to, error);
   if (error) {
-    fs::remove(temp, ignored);
+    remove_temporary(temp);
     file::throw_errno(error.value(), to);
   }
+#endif
 }
 
 #ifndef _WIN32
@@ -428,14 +526,15 @@ void FolderCopy::copy(std::size_t index, const fs::path& to) {
 struct FolderCopy::Ahead {};
 
 void copy_file(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  const fs::file_status status = fs::status(from, error);
-  if (error) throw IoError(error_text(error, from));
-  if (!fs::is_regular_file(status)) not_a_regular_file(from);
-  if (fs::exists(to, error) && fs::equivalent(from, to, error)) same_file(from, to);
-  // CopyFileW: the content and the attributes, the read-only one among them.
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-  if (error) throw IoError(error_text(error, to));
+  check_destination(check_source(from), from, to);
+  // CopyFileW: the content and the attributes, the read-only one among them, into a
+  // name no file has.
+  replace_with_temporary(to, [&](const fs::path& temp) {
+    if (::CopyFileW(from.c_str(), temp.c_str(), TRUE)) return true;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
+    throw_system_error(error, reading_error(error) ? from : to);
+  });
 }
 
 void FolderCopy::copy(std::size_t index, const fs::path& to) {

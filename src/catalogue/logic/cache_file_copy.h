@@ -12,14 +12,18 @@
 namespace tv::cache {
 
 // Copies the content and the permission bits of the file `from` to `to`, replacing a
-// file of that name, through the kernel's own copy where it has one. Throws tv::IoError
-// (tv::FileNotFoundError for a missing file) whose text names the file at fault in the
-// errno form: `from` or `to`, never a temporary name. Refuses, without touching either
-// file, anything that is not a regular file (a FIFO would hang the copy, a device would
-// never end), a destination that is the source itself, and, in place of `to`, a file
-// the user may not write (a read-only earlier copy stays as it is) or something that is
-// no file (a folder, a device). A symbolic link in place of `to` is replaced by the
-// copy, and the file it names is left alone: a copy writes nothing outside the cache.
+// file of that name, through the kernel's own copy where it has one (on Windows
+// CopyFileW, which brings the attributes, the read-only one among them). Throws
+// tv::IoError (tv::FileNotFoundError for a missing file) whose text names the file at
+// fault in the errno form: `from` or `to`, never a temporary name. Refuses, without
+// touching either file, anything that is not a regular file (a FIFO would hang the
+// copy, a device would never end), a destination that is the source itself, and, in
+// place of `to`, a file the user may not write (a read-only earlier copy stays as it
+// is; on Windows one with the read-only attribute) or something that is no file (a
+// folder, a device). A symbolic link in place of `to` is replaced by the copy, and the
+// file it names is left alone: a copy writes nothing outside the cache. Windows
+// replaces no file that a program holds open without letting it be deleted, as
+// readers do: such a book is refused there, and stays whole, until it is closed.
 void copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Puts a new file in place of `to` once it is whole. `write_temporary(temp)` gets a

@@ -131,8 +131,22 @@ bool narrow(UINT code_page, const std::wstring& wide, std::string& out) {
   return !used_default;
 }
 
-std::string convert(std::string_view text, const std::string& encoding) {
+// The code page of a name as system_text_encoding gives it ("cp950"), when the system
+// has that code page.
+std::optional<UINT> code_page_of(const std::string& encoding) {
+  if (encoding.size() < 3 || encoding.size() > 7 || (encoding[0] != 'c' && encoding[0] != 'C') ||
+      (encoding[1] != 'p' && encoding[1] != 'P') ||
+      encoding.find_first_not_of("0123456789", 2) != std::string::npos)
+    return std::nullopt;
   const UINT code_page = static_cast<UINT>(std::stoul(encoding.substr(2)));
+  if (!::IsValidCodePage(code_page)) return std::nullopt;
+  return code_page;
+}
+
+std::string convert(std::string_view text, const std::string& encoding) {
+  const std::optional<UINT> found = code_page_of(encoding);
+  if (!found) throw EncodingError("unknown encoding: '" + encoding + "'");
+  const UINT code_page = *found;
   std::string out;
   if (narrow(code_page, widen(text), out)) return out;
   // Found again character by character, to say which one it was.
@@ -181,14 +195,15 @@ std::string with_crlf(std::string_view text) {
 
 void write_error_log(const fs::path& log_file, std::string_view error_log,
                      const std::string& encoding) {
-  const std::string bytes = encode_text(with_crlf(error_log), encoding);
+  // The folder first, as the run makes it before it writes the log: a log the code
+  // page cannot hold then fails with the folder there (and any earlier log whole).
   const fs::path folder = log_file.parent_path();
   if (!folder.empty()) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) throw IoError(error_text(error, folder));
   }
-  file::write_atomically(log_file, bytes);
+  file::write_atomically(log_file, encode_text(with_crlf(error_log), encoding));
 }
 
 }  // namespace tv::cache

@@ -3,6 +3,17 @@
 namespace tv::about {
 namespace {
 
+// What the running build stands on besides Tcl/Tk: the Windows build decodes its
+// pictures with the system's imaging component and keeps its icon in the notification
+// area itself; the Linux build has libraries for both.
+#ifdef _WIN32
+constexpr const char* kPictures = "Windows 影像處理元件 (WIC)";
+constexpr const char* kTrayIcon = "Windows 通知區域";
+#else
+constexpr const char* kPictures = "libpng、libjpeg 與 Magick++ 圖片函式庫";
+constexpr const char* kTrayIcon = "tktray 系統托盤圖示";
+#endif
+
 // Each text line stands 8 blanks in from the canvas's own margin; the empty lines are
 // empty indeed. "{}" is where the version goes.
 constexpr const char* kLines[] = {
@@ -14,8 +25,8 @@ constexpr const char* kLines[] = {
     "",
     "銘謝:",
     "Tcl/Tk 視窗工具包",
-    "Magick++ 圖片函式庫",
-    "tktray 系統托盤圖示",
+    kPictures,
+    kTrayIcon,
     "GoogleTest 測試框架",
     "每一位回報問題的使用者",
     "",

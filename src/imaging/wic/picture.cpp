@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "imaging/picture_file.h"
+#include "imaging/picture_limits.h"
 #include "imaging/resample.h"
 
 namespace tv::imaging {
@@ -62,7 +63,12 @@ void check(HRESULT result, const char* step, const std::string& shown_path) {
                        hresult_text(result) + ")");
 }
 
-Rgba decode(const std::string& bytes, const std::string& shown_path) {
+struct Decoded {
+  Rgba pixels;
+  bool whole = true;  // at the file's own size
+};
+
+Decoded decode(const std::string& bytes, const std::string& shown_path, DrawSize largest) {
   ComScope com;
   Com<IWICImagingFactory> factory;
   check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -102,22 +108,43 @@ Rgba decode(const std::string& bytes, const std::string& shown_path) {
   }
   Com<IWICBitmapFrameDecode> frame;
   check(decoder->GetFrame(chosen, frame.put()), "GetFrame", shown_path);
+  UINT frame_width = 0, frame_height = 0;
+  check(frame->GetSize(&frame_width, &frame_height), "GetSize", shown_path);
+  if (frame_width == 0 || frame_height == 0)
+    throw PictureError("cannot decode picture '" + shown_path + "': no picture size");
+
+  // A JPEG is decoded scaled down, by as much as still covers `largest`, as the other
+  // build's decoder does; every other format at its own size. The limits hold for
+  // what is decoded, and are checked before a single pixel is.
+  unsigned denominator = 1;
+  if (container == GUID_ContainerFormatJpeg)
+    denominator = scaled_decode_denominator(frame_width, frame_height, largest);
+  const UINT width = (frame_width + denominator - 1) / denominator;
+  const UINT height = (frame_height + denominator - 1) / denominator;
+  check_picture_limits(width, height, shown_path);
+  IWICBitmapSource* source = frame.get();
+  Com<IWICBitmapScaler> scaler;
+  if (denominator > 1) {
+    // The component's JPEG decoder scales in its transform as it decodes: the full
+    // picture is never held.
+    check(factory->CreateBitmapScaler(scaler.put()), "CreateBitmapScaler", shown_path);
+    check(scaler->Initialize(frame.get(), width, height, WICBitmapInterpolationModeFant),
+          "the scaled decode", shown_path);
+    source = scaler.get();
+  }
   Com<IWICFormatConverter> converter;
   check(factory->CreateFormatConverter(converter.put()), "CreateFormatConverter", shown_path);
-  check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppRGBA, WICBitmapDitherTypeNone,
+  check(converter->Initialize(source, GUID_WICPixelFormat32bppRGBA, WICBitmapDitherTypeNone,
                               nullptr, 0.0, WICBitmapPaletteTypeCustom),
         "the conversion to RGBA", shown_path);
-  UINT width = 0, height = 0;
-  check(converter->GetSize(&width, &height), "GetSize", shown_path);
-  if (width == 0 || height == 0 || width > 65535 || height > 65535)
-    throw PictureError("cannot decode picture '" + shown_path + "': no picture size");
-  Rgba out;
-  out.width = static_cast<int>(width);
-  out.height = static_cast<int>(height);
-  out.data.resize(static_cast<std::size_t>(width) * height * 4);
+  Decoded out;
+  out.whole = denominator == 1;
+  out.pixels.width = static_cast<int>(width);
+  out.pixels.height = static_cast<int>(height);
+  out.pixels.data.resize(static_cast<std::size_t>(width) * height * 4);
   // A cut-off file fails here, when the pixels are read, not when the header is.
-  check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(out.data.size()),
-                              out.data.data()),
+  check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(out.pixels.data.size()),
+                              out.pixels.data.data()),
         "reading the pixels", shown_path);
   return out;
 }
@@ -137,9 +164,10 @@ Rgba Picture::resampled(int width, int height, Filter filter) const {
 Picture open_picture(const std::string& path) { return open_picture(path, DrawSize{}); }
 
 Picture open_picture(const std::string& path, DrawSize largest) {
-  Picture::Impl impl{decode(read_picture_file(path).bytes, path)};
-  // The component decodes at full size; what is kept is reduced as on the other
-  // builds, so a photograph far larger than the screen costs its decode only once.
+  Decoded decoded = decode(read_picture_file(path).bytes, path, largest);
+  Picture::Impl impl{std::move(decoded.pixels), decoded.whole};
+  // What is kept is reduced as on the other builds, so a photograph far larger than
+  // the screen costs its decode only once.
   if (largest.bounded() && !fits_twice(impl.pixels.width, impl.pixels.height, largest)) {
     const DrawSize kept = covering_size(impl.pixels.width, impl.pixels.height, largest);
     impl.pixels = resample(impl.pixels, kept.width, kept.height, Filter::lanczos);

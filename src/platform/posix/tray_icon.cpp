@@ -451,4 +451,6 @@ std::unique_ptr<TrayIcon> make_tray_icon(TrayIconSpec spec) {
   return std::make_unique<TktrayIcon>(std::move(spec));
 }
 
+void remove_tray_icons() {}
+
 }  // namespace tv::platform

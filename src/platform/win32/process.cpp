@@ -39,9 +39,10 @@ StartResult create_process(std::wstring command_line) {
   PROCESS_INFORMATION process{};
   // CreateProcessW may write into the command line, so it gets a copy of its own.
   command_line.push_back(L'\0');
+  // In the tool's own process group: a group of its own would start a console book
+  // with Ctrl+C turned off in its window.
   if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE,
-                      CREATE_DEFAULT_ERROR_MODE | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr,
-                      &startup, &process))
+                      CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup, &process))
     return failure(GetLastError());
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);

@@ -7,8 +7,10 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <iostream>
 #include <mutex>
+#include <vector>
 
 #include "platform/win32/wide.h"
 
@@ -66,6 +68,42 @@ HICON make_icon(const TrayPicture& picture) {
   DeleteObject(color);
   if (!icon) throw TrayIconError("cannot make the tray icon: " + win32::error_text(GetLastError()));
   return icon;
+}
+
+// The icons in the notification area, by their windows: the end of the process takes
+// them out from whatever thread ends it.
+class IconsShown {
+ public:
+  void add(HWND window) {
+    std::lock_guard lock(mutex_);
+    if (std::find(windows_.begin(), windows_.end(), window) == windows_.end())
+      windows_.push_back(window);
+  }
+  void forget(HWND window) {
+    std::lock_guard lock(mutex_);
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+  }
+  void remove_all() {
+    std::lock_guard lock(mutex_);
+    for (HWND window : windows_) remove_icon_of(window);
+    windows_.clear();
+  }
+  static void remove_icon_of(HWND window) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = kIconId;
+    Shell_NotifyIconW(NIM_DELETE, &data);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<HWND> windows_;
+};
+
+IconsShown& icons_shown() {
+  static IconsShown* const icons = new IconsShown;  // never destroyed: used at the end
+  return *icons;
 }
 
 class NotifyTrayIcon final : public TrayIcon {
@@ -139,8 +177,8 @@ NotifyTrayIcon::NotifyTrayIcon(TrayIconSpec spec) : spec_(std::move(spec)) {
 }
 
 NotifyTrayIcon::~NotifyTrayIcon() {
-  NOTIFYICONDATAW data = icon_data(0);
-  Shell_NotifyIconW(NIM_DELETE, &data);
+  icons_shown().forget(window_);
+  IconsShown::remove_icon_of(window_);
   KillTimer(window_, kPollTimer);
   SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   DestroyWindow(window_);
@@ -170,7 +208,9 @@ NOTIFYICONDATAW NotifyTrayIcon::icon_data(UINT flags) const {
 
 bool NotifyTrayIcon::add_icon() {
   NOTIFYICONDATAW data = icon_data(NIF_ICON | NIF_TIP | NIF_MESSAGE);
-  return Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+  if (Shell_NotifyIconW(NIM_ADD, &data) == FALSE) return false;
+  icons_shown().add(window_);
+  return true;
 }
 
 void NotifyTrayIcon::run() {
@@ -285,5 +325,7 @@ void NotifyTrayIcon::tell_shown() {
 std::unique_ptr<TrayIcon> make_tray_icon(TrayIconSpec spec) {
   return std::make_unique<NotifyTrayIcon>(std::move(spec));
 }
+
+void remove_tray_icons() { icons_shown().remove_all(); }
 
 }  // namespace tv::platform

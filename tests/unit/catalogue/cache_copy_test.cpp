@@ -1,19 +1,24 @@
 // The cache copy on real folder trees in a temporary folder: the walk, the per-file
-// copy and the failures it records.
+// copy and the failures it records, on Linux and as a Windows program.
 #include "catalogue/logic/cache_copy.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
+#include <system_error>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
+#include "base/file_io.h"
 #include "unit/catalogue/cache_trees.h"
 
 namespace tv::cache {
@@ -21,8 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using file::u8;
+using test::in_tree;
 using test::make_tree;
-using test::mode_of;
 using test::put_file;
 using test::read_bytes;
 using test::tree_of;
@@ -38,7 +44,7 @@ class CacheCopy : public ::testing::Test {
   fs::path dest() const { return cache() / "books"; }
 
   CopyReport copy(const fs::path& from) {
-    return copy_tree(from.string(), destination_path(cache(), from.string()), cache(), hooks_);
+    return copy_tree(u8(from), destination_path(cache(), u8(from)), cache(), hooks_);
   }
 
   void SetUp() override {
@@ -57,22 +63,30 @@ TEST(CacheDestination, IsTheCacheFolderJoinedWithTheBaseName) {
   const fs::path cache = "/tool/cache";
   struct Case {
     std::string source;
-    fs::path dest;
+    std::string dest;
   };
   for (const Case& c : std::vector<Case>{
            {"/home/u/書庫", "/tool/cache/書庫"},
+           {"/home/u/한글", "/tool/cache/한글"},
            {"/home/u/with blank", "/tool/cache/with blank"},
            {"relative/books", "/tool/cache/books"},
            {"/", "/tool/cache"},  // a root has no base name: straight into the cache
            {"", "/tool/cache"},   // a cancelled choice
+#ifdef _WIN32
+           // As the folder chooser gives them there, and with the system's own separator.
+           {"C:/Users/u/書庫", "/tool/cache/書庫"},
+           {"C:\\Users\\u\\書庫", "/tool/cache/書庫"},
+           {"C:/", "/tool/cache"},
+           {"D:\\", "/tool/cache"},
+#endif
        }) {
     SCOPED_TRACE(c.source);
-    EXPECT_EQ(destination_path(cache, c.source), c.dest);
+    EXPECT_EQ(destination_path(cache, c.source), file::from_u8(c.dest));
   }
 }
 
 TEST(CacheTexts, StatusAndFailureLines) {
-  EXPECT_EQ(copying_text("/b/書 1.txt"), "拷貝/b/書 1.txt...");
+  EXPECT_EQ(copying_text(file::from_u8("/b/書 1.txt")), "拷貝/b/書 1.txt...");
   EXPECT_EQ(failure_line("/b/x", "[Errno 13] Permission denied: '/b/x'"),
             "無法移動檔案 /b/x 錯誤: [Errno 13] Permission denied: '/b/x'");
   CopyReport report;
@@ -84,30 +98,68 @@ TEST(CacheTexts, StatusAndFailureLines) {
   EXPECT_EQ(report.error_log, "a\nb\n");
 }
 
+// Whoever reported a failure, the standard library or the system itself, the log
+// says it in one form, the errno's.
+TEST(CacheTexts, AFailureReadsAsItsErrno) {
+  struct Case {
+    std::error_code error;
+    std::string text;
+  };
+  for (const Case& c : std::vector<Case>{
+           {std::make_error_code(std::errc::permission_denied), "[Errno 13] Permission denied"},
+           {std::make_error_code(std::errc::no_such_file_or_directory),
+            "[Errno 2] No such file or directory"},
+#ifdef _WIN32
+           {{ERROR_ACCESS_DENIED, std::system_category()}, "[Errno 13] Permission denied"},
+           {{ERROR_FILE_NOT_FOUND, std::system_category()}, "[Errno 2] No such file or directory"},
+           {{ERROR_PATH_NOT_FOUND, std::system_category()}, "[Errno 2] No such file or directory"},
+           {{ERROR_FILE_EXISTS, std::system_category()}, "[Errno 17] File exists"},
+           {{ERROR_DISK_FULL, std::system_category()}, "[Errno 28] No space left on device"},
+           // A file in use, as the C run-time's own calls say it.
+           {{ERROR_SHARING_VIOLATION, std::system_category()}, "[Errno 13] Permission denied"},
+           {{ERROR_LOCK_VIOLATION, std::system_category()}, "[Errno 13] Permission denied"},
+           // One without an errno of its meaning.
+           {{ERROR_USER_MAPPED_FILE, std::system_category()}, "[Errno 5] "},
+#endif
+       }) {
+    SCOPED_TRACE(c.error.value());
+    EXPECT_THAT(
+        error_text(c.error, file::from_u8("/b/書.txt")),
+        ::testing::AllOf(::testing::StartsWith(c.text),
+                         ::testing::EndsWith(": '" + u8(file::from_u8("/b/書.txt")) + "'")));
+  }
+}
+
 TEST_F(CacheCopy, CopiesTheWholeTreeWithEmptyFoldersAndSaysEachFile) {
-  make_tree(source(), {"a.txt", "書 名.epub", "empty/", "sub/b.txt", "sub/deeper/c.txt",
-                       "sub/deeper/empty too/", "sub2/d.txt"});
+  // 한글 is outside the ANSI code page of Windows in Chinese: only the system's UTF-16
+  // calls reach it.
+  const std::vector<std::string> files{"a.txt",     "書 名.epub",       "한글.txt",
+                                       "sub/b.txt", "sub/deeper/c.txt", "sub2/d.txt"};
+  make_tree(source(), files);
+  make_tree(source(), {"empty/", "sub/deeper/empty too/"});
   const CopyReport report = copy(source());
   EXPECT_FALSE(report.failed());
   EXPECT_EQ(report.error_log, "");
   EXPECT_EQ(tree_of(dest()), tree_of(source()));
-  for (const char* file : {"a.txt", "書 名.epub", "sub/b.txt", "sub/deeper/c.txt", "sub2/d.txt"})
-    EXPECT_EQ(read_bytes(dest() / file), file);
+  for (const std::string& file : files)
+    EXPECT_EQ(read_bytes(in_tree(dest(), file)), file);
 
   // One status and one console line per file, the same text.
-  ASSERT_EQ(statuses_.size(), 5u);
+  ASSERT_EQ(statuses_.size(), files.size());
   std::string lines;
   for (const auto& s : statuses_) {
-    EXPECT_THAT(s, ::testing::StartsWith("拷貝" + source().string() + "/"));
+    EXPECT_THAT(s, ::testing::StartsWith("拷貝" + u8(source() / "")));
     EXPECT_THAT(s, ::testing::EndsWith("..."));
     lines += s + "\n";
   }
   EXPECT_EQ(console_.str(), lines);
+  EXPECT_THAT(statuses_, ::testing::Contains(copying_text(in_tree(source(), "한글.txt"))));
 
   // Top-down: a folder's own files before its subfolders, each subfolder walked whole
   // before the next one.
   auto at = [&](const std::string& rel) {
-    const auto it = std::find(statuses_.begin(), statuses_.end(), copying_text(source() / rel));
+    const auto it =
+        std::find(statuses_.begin(), statuses_.end(), copying_text(in_tree(source(), rel)));
     return it - statuses_.begin();
   };
   EXPECT_LT(at("a.txt"), at("sub/b.txt"));
@@ -143,27 +195,31 @@ TEST_F(CacheCopy, ASecondCopyReplacesEachFileAndKeepsFilesOnlyTheCopyHas) {
   std::string longest_name;
   for (int i = 0; i < 85; ++i)
     longest_name += "書";
-  make_tree(source(), {"a.txt", "sub/b.txt", longest_name});
+  make_tree(source(), {"a.txt", "sub/b.txt", "한글.txt", longest_name});
   put_file(source() / "long.txt", std::string(100000, 'x'));
-  ASSERT_FALSE(copy(source()).failed());
+  ASSERT_THAT(copy(source()).errors, IsEmpty());
   put_file(dest() / "only in the copy.txt", "mine");
   put_file(dest() / "sub" / "old.txt", "old");
   put_file(source() / "a.txt", "new a");
   put_file(source() / "long.txt", "short now");  // the old, longer content must not show
-  put_file(source() / longest_name, "new");
+  put_file(in_tree(source(), longest_name), "new");
+  put_file(in_tree(source(), "한글.txt"), "new 한글");
 
   const CopyReport report = copy(source());
   EXPECT_THAT(report.errors, IsEmpty());
   EXPECT_EQ(read_bytes(dest() / "a.txt"), "new a");
   EXPECT_EQ(read_bytes(dest() / "long.txt"), "short now");
-  EXPECT_EQ(read_bytes(dest() / longest_name), "new");
+  EXPECT_EQ(read_bytes(in_tree(dest(), longest_name)), "new");
+  EXPECT_EQ(read_bytes(in_tree(dest(), "한글.txt")), "new 한글");
+  EXPECT_EQ(read_bytes(dest() / "sub" / "b.txt"), "sub/b.txt");
   EXPECT_EQ(read_bytes(dest() / "only in the copy.txt"), "mine");
   EXPECT_EQ(read_bytes(dest() / "sub" / "old.txt"), "old");
   // Nothing else: no temporary file stays behind.
   EXPECT_THAT(tree_of(dest()), ElementsAre("a.txt", "long.txt", "only in the copy.txt", "sub/",
-                                           "sub/b.txt", "sub/old.txt", longest_name));
+                                           "sub/b.txt", "sub/old.txt", longest_name, "한글.txt"));
 }
 
+#ifndef _WIN32
 // A write the system refuses midway, as a full disk refuses it: the copy that failed
 // leaves the earlier copy of its book whole, or no file at all, and no temporary file
 // either; the failure is one line naming the file that could not be written.
@@ -208,30 +264,73 @@ TEST_F(CacheCopy, ACopyRefusedMidwayLeavesTheEarlierCopyOrNothing) {
   }
 }
 
+#endif  // !_WIN32
+
 // A reader that has the cached book open while it is cached again goes on reading the
-// book it opened, whole; whoever opens it next reads the new one.
+// book it opened, whole. Elsewhere whoever opens it next reads the new one; Windows
+// replaces no file that a program holds open without letting it be deleted, as
+// readers do, so there the copy of that book is one failure until the reader is done.
 TEST_F(CacheCopy, ABookOpenWhileItIsCachedAgainStaysWholeForItsReader) {
   const std::string earlier(100000, 'e');
   put_file(source() / "book.txt", earlier);
-  ASSERT_FALSE(copy(source()).failed());
+  put_file(source() / "other.txt", "other");
+  ASSERT_THAT(copy(source()).errors, IsEmpty());
   std::ifstream reader(dest() / "book.txt", std::ios::binary);
   ASSERT_TRUE(reader);
 
   put_file(source() / "book.txt", "new");
-  ASSERT_FALSE(copy(source()).failed());
+  put_file(source() / "other.txt", "new other");
+  const CopyReport report = copy(source());
   const std::string read(std::istreambuf_iterator<char>(reader), {});
   EXPECT_EQ(read.size(), earlier.size());
   EXPECT_TRUE(read == earlier) << "the reader got other bytes";
+  EXPECT_EQ(read_bytes(dest() / "other.txt"), "new other");
+#ifdef _WIN32
+  EXPECT_THAT(report.errors, ElementsAre("無法移動檔案 " + u8(source() / "book.txt") +
+                                         " 錯誤: [Errno 13] Permission denied: '" +
+                                         u8(dest() / "book.txt") + "'"));
+  reader.close();
+  EXPECT_TRUE(read_bytes(dest() / "book.txt") == earlier);
+  EXPECT_THAT(test::names_in(dest()), ElementsAre("book.txt", "other.txt"));
+  ASSERT_THAT(copy(source()).errors, IsEmpty());
+#else
+  EXPECT_THAT(report.errors, IsEmpty());
+#endif
   EXPECT_EQ(read_bytes(dest() / "book.txt"), "new");
 }
 
-TEST_F(CacheCopy, ContentAndPermissionBitsArriveWhole) {
+TEST_F(CacheCopy, ContentArrivesWhole) {
   std::mt19937 random(7);
   std::string big(3 * 1024 * 1024 + 17, '\0');
   for (char& c : big)
     c = static_cast<char>(random());
   put_file(source() / "big.bin", big);
   put_file(source() / "empty.txt", "");
+  put_file(source() / "crlf.txt", "line\r\nline\r\n");
+  // An earlier copy longer than the book: nothing of it may stay.
+  put_file(dest() / "empty.txt", "earlier");
+  ASSERT_THAT(copy(source()).errors, IsEmpty());
+  EXPECT_TRUE(read_bytes(dest() / "big.bin") == big) << "the big file changed";
+  EXPECT_EQ(read_bytes(dest() / "empty.txt"), "");
+  EXPECT_EQ(read_bytes(dest() / "crlf.txt"), "line\r\nline\r\n");
+}
+
+#ifdef _WIN32
+// The read-only attribute comes with the copy, as the permission bits do elsewhere, and
+// a book without it is cached as a file that the next copy may replace.
+TEST_F(CacheCopy, TheReadOnlyAttributeArrives) {
+  make_tree(source(), {"read only.txt", "writable.txt"});
+  test::set_read_only(source() / "read only.txt", true);
+  put_file(dest() / "writable.txt", "earlier");
+  ASSERT_THAT(copy(source()).errors, IsEmpty());
+  EXPECT_TRUE(test::is_read_only(dest() / "read only.txt"));
+  EXPECT_FALSE(test::is_read_only(dest() / "writable.txt"));
+  EXPECT_EQ(read_bytes(dest() / "read only.txt"), "read only.txt");
+  test::set_read_only(source() / "read only.txt", false);
+  test::set_read_only(dest() / "read only.txt", false);
+}
+#else
+TEST_F(CacheCopy, PermissionBitsArrive) {
   put_file(source() / "run.sh", "#!/bin/sh\n");
   put_file(source() / "private.txt", "p");
   put_file(source() / "read only.txt", "r");
@@ -243,13 +342,15 @@ TEST_F(CacheCopy, ContentAndPermissionBitsArriveWhole) {
   fs::permissions(dest() / "private.txt", fs::perms(0666));
 
   ASSERT_FALSE(copy(source()).failed());
-  EXPECT_EQ(read_bytes(dest() / "big.bin"), big);
-  EXPECT_EQ(read_bytes(dest() / "empty.txt"), "");
+  using test::mode_of;
   EXPECT_EQ(mode_of(dest() / "run.sh"), 0750u);
   EXPECT_EQ(mode_of(dest() / "private.txt"), 0600u);
   EXPECT_EQ(mode_of(dest() / "read only.txt"), 0444u);
 }
 
+#endif  // _WIN32
+
+#ifndef _WIN32
 TEST_F(CacheCopy, ALinkToAFileIsCopiedAsTheFileAndALinkToAFolderIsNotFollowed) {
   make_tree(source(), {"real.txt"});
   make_tree(folder_ / "elsewhere", {"inside.txt"});
@@ -260,19 +361,39 @@ TEST_F(CacheCopy, ALinkToAFileIsCopiedAsTheFileAndALinkToAFolderIsNotFollowed) {
   EXPECT_FALSE(fs::is_symlink(dest() / "link.txt"));
   EXPECT_EQ(read_bytes(dest() / "link.txt"), "real.txt");
 }
+#endif  // !_WIN32
 
 // Files that cannot be read whoever asks; each is one failure and the walk goes on.
 TEST_F(CacheCopy, OneFileThatCannotBeReadIsOneFailureAndTheOthersAreCopied) {
   struct Case {
     const char* what;
-    std::function<void(const fs::path&)> make;
+    // Makes the file `bad`; what it returns keeps it unreadable until the copy is over.
+    std::function<std::shared_ptr<void>(const fs::path& bad)> make;
     const char* message;
   };
   const std::vector<Case> cases{
-      {"a link to nothing", [](const fs::path& p) { fs::create_symlink("/no/such/file", p); },
+#ifdef _WIN32
+      // Said as the C run-time's own calls say it, and so the rest of the tool.
+      {"a file a program holds without sharing",
+       [](const fs::path& p) -> std::shared_ptr<void> {
+         put_file(p, "held");
+         return std::make_shared<test::HeldWithoutSharing>(p);
+       },
+       "[Errno 13] Permission denied: '"},
+#else
+      {"a link to nothing",
+       [](const fs::path& p) -> std::shared_ptr<void> {
+         fs::create_symlink("/no/such/file", p);
+         return nullptr;
+       },
        "[Errno 2] No such file or directory: '"},
-      {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+      {"a named pipe",
+       [](const fs::path& p) -> std::shared_ptr<void> {
+         EXPECT_EQ(::mkfifo(p.c_str(), 0644), 0);
+         return nullptr;
+       },
        "' is not a regular file"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -281,11 +402,10 @@ TEST_F(CacheCopy, OneFileThatCannotBeReadIsOneFailureAndTheOthersAreCopied) {
     statuses_.clear();
     make_tree(source(), {"a.txt", "b.txt", "sub/c.txt"});
     const fs::path bad = source() / "sub" / "bad.epub";
-    c.make(bad);
+    const std::shared_ptr<void> keeps_it_unreadable = c.make(bad);
     const CopyReport report = copy(source());
     ASSERT_EQ(report.errors.size(), 1u);
-    EXPECT_THAT(report.errors[0],
-                ::testing::StartsWith("無法移動檔案 " + bad.string() + " 錯誤: "));
+    EXPECT_THAT(report.errors[0], ::testing::StartsWith("無法移動檔案 " + u8(bad) + " 錯誤: "));
     EXPECT_THAT(report.errors[0], HasSubstr(c.message));
     EXPECT_EQ(report.error_log, report.errors[0] + "\n");
     EXPECT_THAT(tree_of(dest()), ElementsAre("a.txt", "b.txt", "sub/", "sub/c.txt"));
@@ -293,6 +413,7 @@ TEST_F(CacheCopy, OneFileThatCannotBeReadIsOneFailureAndTheOthersAreCopied) {
   }
 }
 
+#ifndef _WIN32
 TEST_F(CacheCopy, AFileWithoutReadPermissionIsOneFailure) {
   test::as_ordinary_user([] {
     test::TempFolder folder;
@@ -309,23 +430,39 @@ TEST_F(CacheCopy, AFileWithoutReadPermissionIsOneFailure) {
   });
 }
 
+#endif  // !_WIN32
+
+// A read-only earlier copy: the permission bits elsewhere, binding a user who is not
+// root; the read-only attribute on Windows, binding every user.
 TEST_F(CacheCopy, AReadOnlyFileOfAnEarlierCopyIsOneFailureAndKeepsItsContent) {
-  test::as_ordinary_user([] {
+  const auto check = [] {
     test::TempFolder folder;
     const fs::path source = folder / "books";
     const fs::path cache = folder / "cache";
     make_tree(source, {"a.txt", "locked.txt"});
-    put_file(cache / "books" / "locked.txt", "earlier");
-    fs::permissions(cache / "books" / "locked.txt", fs::perms(0444));
-    const CopyReport report = copy_tree(source.string(), cache / "books", cache, {});
-    const std::string locked = (cache / "books" / "locked.txt").string();
+    const fs::path locked = cache / "books" / "locked.txt";
+    put_file(locked, "earlier");
+#ifdef _WIN32
+    test::set_read_only(locked, true);
+#else
+    fs::permissions(locked, fs::perms(0444));
+#endif
+    const CopyReport report = copy_tree(u8(source), cache / "books", cache, {});
     EXPECT_THAT(report.errors,
-                ElementsAre("無法移動檔案 " + (source / "locked.txt").string() +
-                            " 錯誤: [Errno 13] Permission denied: '" + locked + "'"));
+                ElementsAre("無法移動檔案 " + u8(source / "locked.txt") +
+                            " 錯誤: [Errno 13] Permission denied: '" + u8(locked) + "'"));
     EXPECT_EQ(read_bytes(locked), "earlier");
     EXPECT_EQ(read_bytes(cache / "books" / "a.txt"), "a.txt");
     EXPECT_THAT(test::names_in(cache / "books"), ElementsAre("a.txt", "locked.txt"));
-  });
+#ifdef _WIN32
+    test::set_read_only(locked, false);  // so that the folder can go
+#endif
+  };
+#ifdef _WIN32
+  check();
+#else
+  test::as_ordinary_user(check);
+#endif
 }
 
 // What an earlier copy's place may hold besides a file (a read-only one is the test
@@ -346,6 +483,7 @@ TEST_F(CacheCopy, WhatStandsInPlaceOfAnEarlierCopy) {
       {"a folder", [&] { fs::create_directories(place / "inside"); },
        "[Errno 21] Is a directory: '" + place.string() + "'",
        [&] { EXPECT_TRUE(fs::is_directory(place / "inside")); }},
+#ifndef _WIN32
       {"a link to a file elsewhere",
        [&] {
          put_file(elsewhere, "someone else's");
@@ -369,6 +507,7 @@ TEST_F(CacheCopy, WhatStandsInPlaceOfAnEarlierCopy) {
          EXPECT_TRUE(fs::is_symlink(place));
          EXPECT_EQ(read_bytes(book), "new");
        }},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -484,10 +623,12 @@ TEST_F(CacheCopy, ASourceHoldingTheCacheFolderLeavesTheCacheOut) {
   EXPECT_THAT(statuses_, IsEmpty());
   EXPECT_THAT(tree_of(cache()), ElementsAre("old book/", "old book/x.txt"));
 
+#ifndef _WIN32
   // Named another way, through a link to it, it is still the cache folder.
   fs::create_directory_symlink(cache(), folder_ / "cache link");
   ASSERT_FALSE(copy(folder_ / "cache link").failed());
   EXPECT_THAT(tree_of(cache()), ElementsAre("old book/", "old book/x.txt"));
+#endif
 }
 
 // A folder chosen inside the cache is its own destination: copying a file onto itself
@@ -499,6 +640,26 @@ TEST_F(CacheCopy, AFolderCopiedOntoItselfKeepsItsFiles) {
   EXPECT_THAT(report.errors[0], HasSubstr("are the same file"));
   EXPECT_EQ(read_bytes(cache() / "books" / "a.txt"), "a.txt");
   EXPECT_EQ(read_bytes(cache() / "books" / "sub" / "b.txt"), "sub/b.txt");
+}
+
+// Nothing but a file is copied: a device would never end, a folder is no book's file.
+TEST_F(CacheCopy, CopyFileRefusesWhatIsNoRegularFile) {
+#ifdef _WIN32
+  const fs::path device = "NUL";
+#else
+  const fs::path device = "/dev/null";
+#endif
+  make_tree(source(), {"sub/a.txt"});
+  for (const fs::path& from : {source() / "sub", device}) {
+    SCOPED_TRACE(u8(from));
+    try {
+      cache::copy_file(from, dest() / "copy");
+      ADD_FAILURE() << "copied";
+    } catch (const IoError& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + u8(from) + "' is not a regular file");
+    }
+    EXPECT_FALSE(fs::exists(dest() / "copy"));
+  }
 }
 
 TEST_F(CacheCopy, CopyFileNamesTheFileAtFault) {
@@ -523,7 +684,7 @@ TEST_F(CacheCopy, CopyFileNamesTheFileAtFault) {
   };
   make_tree(source(), {"b.txt"});
   const CopyReport report =
-      copy_tree(source().string(), destination_path(cache(), source().string()), cache(), failing);
+      copy_tree(u8(source()), destination_path(cache(), u8(source())), cache(), failing);
   EXPECT_THAT(report.errors,
               ElementsAre("無法移動檔案 " + (source() / "a.txt").string() + " 錯誤: disk on fire"));
 }

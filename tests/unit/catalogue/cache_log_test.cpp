@@ -1,5 +1,10 @@
-// The copy's error log: its line ends, its encoding and its all-or-nothing write.
+// The copy's error log: its line ends, its encoding and its all-or-nothing write; on
+// Windows in the ANSI code page, which is Big5 (950) under the tests' Wine prefix.
 #include "catalogue/logic/cache_log.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdlib>
 #include <optional>
@@ -15,6 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::kBig5;
+using test::kLatin1;
 using ::testing::HasSubstr;
 
 TEST(CacheLogText, LineEndsBecomeCrLf) {
@@ -38,9 +45,13 @@ TEST(CacheLogText, EncodedAsTheEncodingHoldsIt) {
   };
   for (const Case& c : std::vector<Case>{
            {"無法移動檔案 /b/書.txt\r\n", "UTF-8", "無法移動檔案 /b/書.txt\r\n"},
-           {"無法移動檔案", "BIG5", "\xb5\x4c\xaa\x6b\xb2\xbe\xb0\xca\xc0\xc9\xae\xd7"},
-           {"caf\xc3\xa9", "ISO-8859-1", "caf\xe9"},
-           {"", "ISO-8859-1", ""},
+           {"無法移動檔案", kBig5, "\xb5\x4c\xaa\x6b\xb2\xbe\xb0\xca\xc0\xc9\xae\xd7"},
+           {"caf\xc3\xa9", kLatin1, "caf\xe9"},
+           {"", kLatin1, ""},
+#ifdef _WIN32
+           {"無法移動檔案", "CP950", "\xb5\x4c\xaa\x6b\xb2\xbe\xb0\xca\xc0\xc9\xae\xd7"},
+           {"無法移動檔案", "cp65001", "無法移動檔案"},
+#endif
        }) {
     SCOPED_TRACE(c.encoding);
     EXPECT_EQ(encode_text(c.text, c.encoding), c.bytes);
@@ -54,11 +65,17 @@ TEST(CacheLogText, AnythingTheEncodingCannotHoldIsRefusedByName) {
     std::string message;
   };
   for (const Case& c : std::vector<Case>{
-           {"ab無", "ISO-8859-1", "'ISO-8859-1' codec can't encode character '無' in position 2"},
+           {"ab無", kLatin1,
+            "'" + std::string(kLatin1) + "' codec can't encode character '無' in position 2"},
+           {"無法 C:\\b\\한글.txt", kBig5,
+            "'" + std::string(kBig5) + "' codec can't encode character '한' in position 8"},
            // A file name that is no UTF-8 is no text in any encoding.
            {"無法 /b/\xff.txt", "UTF-8", "'UTF-8' codec can't encode byte 0xff in position 6"},
-           {"x\xe7\x84", "BIG5", "'BIG5' codec can't encode byte 0xe7 in position 1"},
+           {"x\xe7\x84", kBig5,
+            "'" + std::string(kBig5) + "' codec can't encode byte 0xe7 in position 1"},
            {"x", "NO-SUCH-ENCODING", "unknown encoding: 'NO-SUCH-ENCODING'"},
+           {"x", "cp99999", "unknown encoding: 'cp99999'"},
+           {"x", "cp", "unknown encoding: 'cp'"},
        }) {
     SCOPED_TRACE(c.text);
     try {
@@ -69,6 +86,14 @@ TEST(CacheLogText, AnythingTheEncodingCannotHoldIsRefusedByName) {
     }
   }
 }
+
+#ifdef _WIN32
+
+TEST(CacheLogText, TheSystemEncodingIsTheAnsiCodePage) {
+  EXPECT_EQ(system_text_encoding(), "cp" + std::to_string(::GetACP()));
+}
+
+#else
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
@@ -101,6 +126,8 @@ TEST(CacheLogText, TheSystemEncodingIsTheLocalesWithTheBareCLocaleAsUtf8) {
   }
 }
 
+#endif  // _WIN32
+
 class CacheLogFile : public ::testing::Test {
  protected:
   fs::path log_file() const { return folder_ / "logs" / "error.txt"; }
@@ -112,12 +139,26 @@ TEST_F(CacheLogFile, IsWrittenWithItsFolderAndReplacedWhole) {
   EXPECT_EQ(test::read_bytes(log_file()), "無法移動檔案 /a 錯誤: x\r\n無法移動檔案 /b 錯誤: y\r\n");
   write_error_log(log_file(), "無法移動檔案 /c 錯誤: z\n", "UTF-8");
   EXPECT_EQ(test::read_bytes(log_file()), "無法移動檔案 /c 錯誤: z\r\n");
+  // In Big5, the system's own encoding under Windows in Traditional Chinese.
+  write_error_log(log_file(), "無法移動檔案 C:\\書\n", kBig5);
+  EXPECT_EQ(test::read_bytes(log_file()),
+            "\xb5\x4c\xaa\x6b\xb2\xbe\xb0\xca\xc0\xc9\xae\xd7 C:\\\xae\xd1\r\n");
 }
 
 TEST_F(CacheLogFile, AFailureLeavesTheEarlierLogAsItWas) {
   write_error_log(log_file(), "earlier\n", "UTF-8");
-  EXPECT_THROW(write_error_log(log_file(), "無法移動檔案 /a\n", "ISO-8859-1"), EncodingError);
+  EXPECT_THROW(write_error_log(log_file(), "無法移動檔案 /a\n", kLatin1), EncodingError);
   EXPECT_EQ(test::read_bytes(log_file()), "earlier\r\n");
+
+  // A text the encoding cannot hold, with no folder yet: the folder is made all the
+  // same, and no log is. Big5 holds all of it but the 한글.
+  for (const char* encoding : {kLatin1, kBig5}) {
+    SCOPED_TRACE(encoding);
+    const fs::path fresh = folder_ / encoding / "logs" / "error.txt";
+    EXPECT_THROW(write_error_log(fresh, "無法移動檔案 C:\\한글.txt\n", encoding), EncodingError);
+    EXPECT_TRUE(fs::is_directory(fresh.parent_path()));
+    EXPECT_FALSE(fs::exists(fresh));
+  }
 
   // "logs" taken by a file: the folder cannot be made.
   const fs::path blocked = folder_ / "other" / "logs";

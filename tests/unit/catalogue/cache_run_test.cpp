@@ -4,12 +4,14 @@
 
 #include <condition_variable>
 #include <future>
+#include <memory>
 #include <sstream>
 #include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/file_io.h"
 #include "unit/catalogue/cache_trees.h"
 
 namespace tv::cache {
@@ -17,6 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using file::u8;
+using test::kBig5;
+using test::kLatin1;
 using test::make_tree;
 using test::read_bytes;
 using ::testing::ElementsAre;
@@ -55,7 +60,7 @@ class CacheRun : public ::testing::Test {
  protected:
   CacheRequest request(const fs::path& source) const {
     CacheRequest r;
-    r.source_folder = source.string();
+    r.source_folder = u8(source);
     r.cache_folder = folder_ / "cache";
     r.log_file = folder_ / "logs" / "error.txt";
     r.log_encoding = "UTF-8";
@@ -88,9 +93,42 @@ TEST_F(CacheRun, ACancelledChoiceCopiesNothingAndSucceeds) {
   EXPECT_EQ(console_.str(), "");
 }
 
+// The same folder cached again replaces the earlier copy, and says so as the first time.
+TEST_F(CacheRun, TheSameFolderCachedTwiceSucceedsBothTimes) {
+  make_tree(folder_ / "books", {"a.txt", "sub/b.txt", "한글.txt"});
+  for (const char* round : {"first", "second"}) {
+    SCOPED_TRACE(round);
+    window_.events.clear();
+    test::put_file(folder_ / "books" / "a.txt", round);
+    do_cache(request(folder_ / "books"), window_, console_, turns_);
+    EXPECT_THAT(window_.events,
+                ElementsAre("label 等待中....", "box info 資訊 緩存成功!", "close"));
+    EXPECT_EQ(read_bytes(folder_ / "cache" / "books" / "a.txt"), round);
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "logs"));
+}
+
+// A file that cannot be copied, and the message its failure gives in the log: a file
+// another program holds without sharing on Windows, a link to nothing elsewhere.
+struct BadFile {
+  std::shared_ptr<void> keeps_it_bad;
+  std::string message;
+};
+BadFile make_bad_file(const fs::path& file) {
+#ifdef _WIN32
+  test::put_file(file, "held");
+  return {std::make_shared<test::HeldWithoutSharing>(file),
+          "[Errno 13] Permission denied: '" + u8(file) + "'"};
+#else
+  fs::create_symlink("/no/such/file", file);
+  return {nullptr, "[Errno 2] No such file or directory: '" + u8(file) + "'"};
+#endif
+}
+
 TEST_F(CacheRun, OneBadFileGivesBothWarningsAndALogOfOneLine) {
   make_tree(folder_ / "books", {"a.txt", "b.txt", "c.txt"});
-  fs::create_symlink("/no/such/file", folder_ / "books" / "gone.epub");
+  const fs::path gone = folder_ / "books" / "gone.epub";
+  const BadFile bad = make_bad_file(gone);
   // An earlier run's longer log is replaced, not added to.
   test::put_file(folder_ / "logs" / "error.txt", "line 1\r\nline 2\r\nline 3\r\n");
 
@@ -98,36 +136,40 @@ TEST_F(CacheRun, OneBadFileGivesBothWarningsAndALogOfOneLine) {
   EXPECT_THAT(window_.events,
               ElementsAre("label 等待中....", "box warning 警告 某些文件緩存失敗。",
                           "box warning 警告 請檢查logs/error.txt以獲得更多資訊。", "close"));
-  const std::string gone = (folder_ / "books" / "gone.epub").string();
-  EXPECT_EQ(
-      read_bytes(folder_ / "logs" / "error.txt"),
-      "無法移動檔案 " + gone + " 錯誤: [Errno 2] No such file or directory: '" + gone + "'\r\n");
+  EXPECT_EQ(read_bytes(folder_ / "logs" / "error.txt"),
+            "無法移動檔案 " + u8(gone) + " 錯誤: " + bad.message + "\r\n");
   for (const char* name : {"a.txt", "b.txt", "c.txt"})
     EXPECT_TRUE(fs::exists(folder_ / "cache" / "books" / name)) << name;
 }
 
 TEST_F(CacheRun, ALogThatCannotBeSavedSaysWhyInPlaceOfTheSecondWarning) {
-  make_tree(folder_ / "書庫", {"a.txt"});
-  fs::create_symlink("/no/such/file", folder_ / "書庫" / "gone.epub");
+  const fs::path books = folder_.path() / file::from_u8("書庫");
+  make_tree(books, {"a.txt"});
+  const BadFile bad = make_bad_file(books / file::from_u8("한글.epub"));
   struct Case {
     const char* what;
     std::function<void(CacheRequest&)> spoil;
     const char* reason;
+    bool logs_folder;  // made all the same
   };
   const std::vector<Case> cases{
-      {"the encoding lacks the characters", [](CacheRequest& r) { r.log_encoding = "ISO-8859-1"; },
-       "codec can't encode character '無'"},
+      {"the encoding lacks the characters", [](CacheRequest& r) { r.log_encoding = kLatin1; },
+       "codec can't encode character '無'", true},
+      // The path's 書庫 it holds, its 한글 not.
+      {"a name outside Big5", [](CacheRequest& r) { r.log_encoding = kBig5; },
+       "codec can't encode character '한'", true},
       {"the logs folder is taken by a file",
        [this](CacheRequest& r) {
          test::put_file(folder_ / "taken" / "logs", "a file");
          r.log_file = folder_ / "taken" / "logs" / "error.txt";
        },
-       "[Errno "},
+       "[Errno ", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     window_.events.clear();
-    CacheRequest r = request(folder_ / "書庫");
+    fs::remove_all(folder_ / "logs");
+    CacheRequest r = request(books);
     c.spoil(r);
     do_cache(r, window_, console_, turns_);
     ASSERT_THAT(window_.events, SizeIs(4));
@@ -135,8 +177,9 @@ TEST_F(CacheRun, ALogThatCannotBeSavedSaysWhyInPlaceOfTheSecondWarning) {
     EXPECT_THAT(window_.events[2], ::testing::StartsWith("box error 錯誤 儲存日誌失敗! "));
     EXPECT_THAT(window_.events[2], HasSubstr(c.reason));
     EXPECT_EQ(window_.events[3], "close");
+    EXPECT_EQ(fs::is_directory(r.log_file.parent_path()), c.logs_folder);
+    EXPECT_FALSE(fs::exists(r.log_file));
   }
-  EXPECT_FALSE(fs::exists(folder_ / "logs"));
 }
 
 TEST_F(CacheRun, TheSourceHoldingTheCacheFolderLeavesItOut) {

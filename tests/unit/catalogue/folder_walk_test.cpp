@@ -1,9 +1,13 @@
-// The folder search's rules and its walk over real folder trees.
+// The folder search's rules and its walk over real folder trees, on Linux and as a
+// Windows program (whose folder listing is the system's own).
 #include "catalogue/logic/folder_walk.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -12,9 +16,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/file_io.h"
 #include "support/file_bytes.h"
-#include "support/ordinary_user.h"
 #include "support/temp_folder.h"
+#ifndef _WIN32
+#include "support/ordinary_user.h"
+#endif
 
 namespace tv::search {
 namespace {
@@ -196,14 +203,38 @@ TEST(EndEvent, WaitEndsWhenSet) {
 
 class FolderWalk : public ::testing::Test {
  protected:
-  std::string root() const { return folder_.path().string(); }
-  std::string at(std::string_view relative) const { return root() + "/" + std::string(relative); }
+  // The folder that holds the trees, as the folder chooser gives it: with forward
+  // slashes on Windows too.
+  std::string root() const {
+    const std::u8string generic = folder_.path().generic_u8string();
+    return std::string(generic.begin(), generic.end());
+  }
+  // `relative` ("/" between its parts) below root(), as the walk of a start folder
+  // at(first part) visits it: each further part joined with the system's separator.
+  std::string at(std::string_view relative) const {
+    std::string path = root() + "/" + std::string(relative);
+    if (kNativeStyle == PathStyle::windows)
+      std::replace(path.begin() + static_cast<std::ptrdiff_t>(root().size()) + 1, path.end(), '/',
+                   '\\');
+    return path;
+  }
+  // A visited path as a catalogue row writes it: with forward slashes on Windows.
+  static std::string slashed(std::string path) {
+    if (kNativeStyle == PathStyle::windows) std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+  }
+  // The catalogue row of the file at(relative) found in the folder `name`.
+  std::string row(std::string_view name, std::string_view relative) const {
+    return std::string(name) + ">" + slashed(at(relative));
+  }
   void file(std::string_view relative) const {
-    const fs::path p = folder_ / relative;
+    const fs::path p = folder_.path() / file::from_u8(relative);
     fs::create_directories(p.parent_path());
     test::write_bytes(p, "x");
   }
-  void folder(std::string_view relative) const { fs::create_directories(folder_ / relative); }
+  void folder(std::string_view relative) const {
+    fs::create_directories(folder_.path() / file::from_u8(relative));
+  }
 
   struct Run {
     WalkResult result;
@@ -232,8 +263,8 @@ class FolderWalk : public ::testing::Test {
   // listing order, then each subfolder's in listing order (links not followed).
   static void expected_order(const std::string& folder, std::vector<std::string>& out) {
     std::vector<std::string> subfolders;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
-      const std::string path = join_path(folder, e.path().filename().string(), PathStyle::posix);
+    for (const fs::directory_entry& e : fs::directory_iterator(file::from_u8(folder))) {
+      const std::string path = join_path(folder, file::u8(e.path().filename()));
       if (e.is_symlink() && e.is_directory()) continue;
       if (e.is_directory()) {
         subfolders.push_back(path);
@@ -252,14 +283,15 @@ class FolderWalk : public ::testing::Test {
 TEST_F(FolderWalk, HitsInASubfolderAndInTheStartFolder) {
   file("Books/Sub/Reader.exe");
   file("Books/Reader.exe");
-  file("Books/Sub/Reader.EXE");
+  // Each in a folder of its own: on Windows names that differ in case only are one.
+  file("Books/Upper/Reader.EXE");
   file("Books/Sub/Reader");
   file("Books/Sub/MyReader.exe");
-  file("Books/Sub/reader.exe");
+  file("Books/Lower/reader.exe");
   const Run run = walk(at("Books"), {"Reader"});
   EXPECT_FALSE(run.result.stopped);
   EXPECT_THAT(run.result.found,
-              ElementsAre("Books>" + at("Books/Reader.exe"), "Sub>" + at("Books/Sub/Reader.exe")));
+              ElementsAre(row("Books", "Books/Reader.exe"), row("Sub", "Books/Sub/Reader.exe")));
   EXPECT_EQ(run.console.size(), 6u);
   EXPECT_EQ(run.shown, run.console);
 }
@@ -277,9 +309,10 @@ TEST_F(FolderWalk, DepthFirstInListingOrderEachFolderBeforeItsSubfolders) {
   // The rows come in the order of the visits.
   std::vector<std::string> rows;
   for (const std::string& visited : expected) {
-    const std::string name = fs::path(visited).filename().string();
+    const fs::path path = file::from_u8(visited);
+    const std::string name = file::u8(path.filename());
     if (name == "4.exe" || name == "9.exe" || name == "1.exe")
-      rows.push_back(fs::path(visited).parent_path().filename().string() + ">" + visited);
+      rows.push_back(file::u8(path.parent_path().filename()) + ">" + slashed(visited));
   }
   EXPECT_EQ(run.result.found, rows);
 }
@@ -289,7 +322,7 @@ TEST_F(FolderWalk, AStartFolderEndingWithASeparatorNamesRowsByTheFile) {
   file("Books/Sub/Reader.exe");
   const Run run = walk(at("Books") + "/", {"Reader"});
   EXPECT_THAT(run.result.found,
-              ElementsAre("Reader>" + at("Books/Reader.exe"), "Sub>" + at("Books/Sub/Reader.exe")));
+              ElementsAre(row("Reader", "Books/Reader.exe"), row("Sub", "Books/Sub/Reader.exe")));
 }
 
 TEST_F(FolderWalk, TwoHitsInOneFolderAndTheRightTar) {
@@ -297,11 +330,11 @@ TEST_F(FolderWalk, TwoHitsInOneFolderAndTheRightTar) {
   file("Books/App/B.exe");
   file("Books/App/Reader.tar.exe");
   const Run ab = walk(at("Books"), {"A", "B"});
-  EXPECT_THAT(ab.result.found, ::testing::UnorderedElementsAre("App>" + at("Books/App/A.exe"),
-                                                               "App>" + at("Books/App/B.exe")));
+  EXPECT_THAT(ab.result.found, ::testing::UnorderedElementsAre(row("App", "Books/App/A.exe"),
+                                                               row("App", "Books/App/B.exe")));
   EXPECT_THAT(walk(at("Books"), {"Reader"}).result.found, IsEmpty());
   EXPECT_THAT(walk(at("Books"), {"Reader.tar"}).result.found,
-              ElementsAre("App>" + at("Books/App/Reader.tar.exe")));
+              ElementsAre(row("App", "Books/App/Reader.tar.exe")));
 }
 
 TEST_F(FolderWalk, AnEmptyFilterVisitsAndShowsEverythingButFindsNothing) {
@@ -313,19 +346,29 @@ TEST_F(FolderWalk, AnEmptyFilterVisitsAndShowsEverythingButFindsNothing) {
   EXPECT_THAT(run.result.found, IsEmpty());
 }
 
+// Names with spaces and other characters, names outside the ANSI code page of Windows
+// in Chinese (한글), and, where a name may hold one, a backslash.
 TEST_F(FolderWalk, NamesWithSpacesBackslashesAndOtherCharacters) {
   file("Program Files/My App/Reader.exe");
-  file("Program Files/a\\b/Reader.exe");
   file("Program Files/{x}~y/Reader.exe");
-  const Run run = walk(at("Program Files"), {"Reader"});
-  EXPECT_THAT(run.result.found,
-              ::testing::UnorderedElementsAre("My App>" + at("Program Files/My App/Reader.exe"),
-                                              "a\\b>" + at("Program Files/a\\b/Reader.exe"),
-                                              "{x}~y>" + at("Program Files/{x}~y/Reader.exe")));
+  file("Program Files/한글 書/Reader.exe");
+  file("Program Files/App/한글.exe");
+  std::vector<std::string> expected{row("My App", "Program Files/My App/Reader.exe"),
+                                    row("{x}~y", "Program Files/{x}~y/Reader.exe"),
+                                    row("한글 書", "Program Files/한글 書/Reader.exe"),
+                                    row("App", "Program Files/App/한글.exe")};
+  if (kNativeStyle == PathStyle::posix) {
+    file("Program Files/a\\b/Reader.exe");
+    expected.push_back(row("a\\b", "Program Files/a\\b/Reader.exe"));
+  }
+  const Run run = walk(at("Program Files"), {"Reader", "한글"});
+  EXPECT_THAT(run.result.found, ::testing::UnorderedElementsAreArray(expected));
+  EXPECT_THAT(run.console, ::testing::Contains(at("Program Files/App/한글.exe")));
   for (const std::string& row : run.result.found)  // each path names the file found
-    EXPECT_TRUE(fs::is_regular_file(row.substr(row.find('>') + 1))) << row;
+    EXPECT_TRUE(fs::is_regular_file(file::from_u8(row.substr(row.find('>') + 1)))) << row;
 }
 
+#ifndef _WIN32
 TEST_F(FolderWalk, LinkedFoldersAreNotEnteredSoALoopEnds) {
   file("Books/Reader.exe");
   file("Elsewhere/Reader.exe");
@@ -359,6 +402,8 @@ TEST_F(FolderWalk, AnUnlistableFolderIsPassedOverSilently) {
       });
 }
 
+#endif  // !_WIN32
+
 TEST_F(FolderWalk, AMissingOrEmptyStartVisitsNothing) {
   for (const std::string& start : {std::string(), at("missing")}) {
     SCOPED_TRACE(start);
@@ -391,7 +436,8 @@ TEST_F(FolderWalk, AfterTheEndEventTheFolderIsWrittenButNotShownOrTested) {
   EXPECT_EQ(run.console.size(), 3u);  // the start folder's files, none of Sub's
   ASSERT_EQ(run.shown.size(), 1u);
   EXPECT_EQ(run.result.found.size(), 1u);  // the file shown was tested; the others not
-  EXPECT_EQ(run.result.found[0], "Books>" + run.shown[0]);
+  EXPECT_EQ(run.result.found[0],
+            row("Books", "Books/" + run.shown[0].substr(at("Books").size() + 1)));
 }
 
 TEST_F(FolderWalk, AnEndEventInTheLastFolderKeepsTheRowsFoundBefore) {

@@ -27,6 +27,22 @@ TEST(AboutText, SixteenLinesWithTheirBlanksInPlace) {
   EXPECT_EQ(lines[6], kEight + "銘謝:");
 }
 
+TEST(AboutText, TheThanksNameWhatThisBuildStandsOn) {
+  const std::vector<std::string> lines = split_lines(about_text("1"));
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines[7], kEight + "Tcl/Tk 視窗工具包");
+#ifdef _WIN32
+  EXPECT_EQ(lines[8], kEight + "Windows 影像處理元件 (WIC)");
+  EXPECT_EQ(lines[9], kEight + "Windows 通知區域");
+  const std::string text = about_text("1");
+  EXPECT_EQ(text.find("Magick"), std::string::npos);
+  EXPECT_EQ(text.find("tktray"), std::string::npos);
+#else
+  EXPECT_EQ(lines[8], kEight + "libpng、libjpeg 與 Magick++ 圖片函式庫");
+  EXPECT_EQ(lines[9], kEight + "tktray 系統托盤圖示");
+#endif
+}
+
 TEST(AboutText, TheVersionIsPutInItsLineOnly) {
   const std::string text = about_text("9.9x");
   const std::vector<std::string> lines = split_lines(text);
