@@ -242,7 +242,11 @@ for run in 1 2; do
   click_in 卷閣 900 75
   check "cache run $run: the folder chooser opens" wait_until dialog_shown 300 200
   choose_in_dialog "$(winepath -w "$source_folder" 2>/dev/null)"
-  click_in 緩存電子書檔案 250 90
+  # The window builds its start button once the chooser has returned: a click before
+  # that would land on the bare window.
+  check "cache run $run: the start button is shown" \
+    wait_until pixel_is 緩存電子書檔案 225 80 "252,240,3"
+  click_in 緩存電子書檔案 225 80
   check "cache run $run: 緩存成功!" wait_until has_window 資訊
   check "cache run $run: no failure" no_window 警告
   [ $run -eq 2 ] && import -window root "$shots/cache_second_run.png" 2>/dev/null

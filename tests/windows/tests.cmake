@@ -34,10 +34,13 @@ foreach(dir IN LISTS UNIT_DIRS)
   endif()
 endforeach()
 
-# The resampler, which both builds draw with; its test needs no display, so it runs
-# here on its own, beside the resampler's source.
+# The resampler, which both builds draw with, and the header sizes checked before the
+# imaging component decodes; their tests need no display, so they run here on their
+# own, beside their sources.
 add_executable(resample_tests ${CMAKE_SOURCE_DIR}/tests/gui/resample_test.cpp
-                              ${CMAKE_SOURCE_DIR}/src/imaging/resample.cpp)
+                              ${CMAKE_SOURCE_DIR}/src/imaging/resample.cpp
+                              ${CMAKE_SOURCE_DIR}/tests/gui/declared_size_test.cpp
+                              ${CMAKE_SOURCE_DIR}/src/imaging/declared_size.cpp)
 target_include_directories(resample_tests PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(resample_tests PRIVATE tv_base GTest::gtest_main)
 add_test(NAME Windows.resample COMMAND resample_tests --gtest_brief=1)

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "imaging/declared_size.h"
 #include "imaging/picture_file.h"
 #include "imaging/picture_limits.h"
 #include "imaging/resample.h"
@@ -69,6 +70,9 @@ struct Decoded {
 };
 
 Decoded decode(const std::string& bytes, const std::string& shown_path, DrawSize largest) {
+  // Before the component opens it: it may decode the whole picture there.
+  if (const auto declared = declared_picture_size(bytes))
+    check_picture_limits(declared->width, declared->height, shown_path);
   ComScope com;
   Com<IWICImagingFactory> factory;
   check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
