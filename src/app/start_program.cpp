@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "app/start_pictures.h"
@@ -113,50 +114,50 @@ int report_start_failure(tk::Interp& interp, std::exception_ptr error) {
   return 0;
 }
 
-}  // namespace
-
-int start_program(const char* argv0, const std::vector<std::string>& options) {
+// The process as the tool expects it, in the tool folder.
+void settle_process(const char* argv0, const std::vector<std::string>& options) {
   tk::prepare_process(argv0);
   // A start from the Windows Run value, before the tool folder is taken from the
   // working directory the system gave it.
   if (const auto folder = platform::login_start_folder(options, schedule::login_arguments()))
     std::filesystem::current_path(*folder);
   fix_globals();
+}
 
-  std::unique_ptr<platform::InstanceLock> me;
+// Leaves `me` empty when another instance holds the lock. Gives false, having said
+// why, when the lock could not be asked for at all.
+bool lock_instance(std::unique_ptr<platform::InstanceLock>& me) {
   try {
     me = platform::take_instance_lock(platform::current_executable());
   } catch (const std::exception& e) {
     std::cerr << "[err]" << e.what() << std::endl;
-    return 1;
+    return false;
   }
-  // While Tk starts: the font configuration, which the window's first text needs, and
-  // the pictures (a refused second start shows none, and a first start writes them
-  // later).
-  BackgroundThread(platform::read_font_configuration).start();
-  if (me && !assets_missing()) prepare_start_pictures(globals().root_dir, globals().config);
-  tk::Interp interp;
-  tk::open_gui_thread_queue();
-  if (!me) {
+  return true;
+}
+
+int refuse_second_start(tk::Interp& interp) {
+  interp.call({"wm", "withdraw", "."});
+  tk::show_error(interp, "錯誤", already_running);
+  return 0;
+}
+
+// The pictures a first start writes out; gives the exit code when that failed.
+std::optional<int> extract_missing_assets(tk::Interp& interp) {
+  if (!assets_missing()) return std::nullopt;
+  try {
+    assets::auto_extract();
+  } catch (const std::exception& e) {
+    // No window of the tool but this box.
     interp.call({"wm", "withdraw", "."});
-    tk::show_error(interp, "錯誤", already_running);
-    return 0;
+    StartBoxes boxes(interp);
+    return report_extraction_failure(boxes, e);
   }
-  // What rewrites of config.ini killed midway left; with the lock held, no other
-  // instance is writing the file.
-  file::remove_leftover_temporaries(globals().config);
+  return std::nullopt;
+}
 
-  if (assets_missing()) {
-    try {
-      assets::auto_extract();
-    } catch (const std::exception& e) {
-      // No window of the tool but this box.
-      interp.call({"wm", "withdraw", "."});
-      StartBoxes boxes(interp);
-      return report_extraction_failure(boxes, e);
-    }
-  }
-
+// Builds the application object and, with the event loop ended, gives the exit code.
+int run_tomevault(tk::Interp& interp, const std::vector<std::string>& options) {
   try {
     // Not destroyed when the event loop ends: the background threads are abandoned
     // with the process, not waited for (the scheduler may be in a 3-second wait).
@@ -177,6 +178,27 @@ int start_program(const char* argv0, const std::vector<std::string>& options) {
   }
   tk::close_gui_thread_queue();
   return 0;
+}
+
+}  // namespace
+
+int start_program(const char* argv0, const std::vector<std::string>& options) {
+  settle_process(argv0, options);
+  std::unique_ptr<platform::InstanceLock> me;
+  if (!lock_instance(me)) return 1;
+  // While Tk starts: the font configuration, which the window's first text needs, and
+  // the pictures (a refused second start shows none, and a first start writes them
+  // later).
+  BackgroundThread(platform::read_font_configuration).start();
+  if (me && !assets_missing()) prepare_start_pictures(globals().root_dir, globals().config);
+  tk::Interp interp;
+  tk::open_gui_thread_queue();
+  if (!me) return refuse_second_start(interp);
+  // What rewrites of config.ini killed midway left; with the lock held, no other
+  // instance is writing the file.
+  file::remove_leftover_temporaries(globals().config);
+  if (const std::optional<int> failed = extract_missing_assets(interp)) return *failed;
+  return run_tomevault(interp, options);
 }
 
 }  // namespace tv

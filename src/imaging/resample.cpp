@@ -83,6 +83,103 @@ unsigned char to_byte(float value) {
   return static_cast<unsigned char>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+void check_resample(const Rgba& source, int width, int height) {
+  if (width <= 0 || height <= 0)
+    throw PictureError("picture size must be positive, not " + std::to_string(width) + "x" +
+                       std::to_string(height));
+  if (source.width <= 0 || source.height <= 0 ||
+      source.data.size() != static_cast<std::size_t>(source.width) * source.height * 4)
+    throw PictureError("the picture to resample has no pixels");
+}
+
+// One row of bytes as floats from 0 to 1, each colour multiplied by its alpha.
+void premultiply(const unsigned char* in, std::size_t pixels, float* out) {
+  for (std::size_t i = 0; i < pixels; ++i) {
+    const float alpha = in[i * 4 + 3] / 255.0f;
+    for (int c = 0; c < 3; ++c)
+      out[i * 4 + c] = in[i * 4 + c] / 255.0f * alpha;
+    out[i * 4 + 3] = alpha;
+  }
+}
+
+// The first pass: one premultiplied row filtered across to `width` pixels.
+void filter_across(const float* premultiplied, const Taps& across, int width, float* out) {
+  for (int x = 0; x < width; ++x) {
+    const float* w = &across.weights[static_cast<std::size_t>(x) * across.stride];
+    const float* p = &premultiplied[static_cast<std::size_t>(across.first[x]) * 4];
+    float sum[4] = {0, 0, 0, 0};
+    for (int k = 0; k < across.count[x]; ++k, p += 4)
+      for (int c = 0; c < 4; ++c)
+        sum[c] += w[k] * p[c];
+    for (int c = 0; c < 4; ++c)
+      out[x * 4 + c] = sum[c];
+  }
+}
+
+// Source rows filtered across, premultiplied, in floats from 0 to 1. Only the rows
+// the current output row needs are kept, in a ring: a whole float copy of a large
+// picture would cost more in fresh memory than the filtering itself.
+class RowsAcross {
+ public:
+  RowsAcross(const Rgba& source, const Taps& across, int width, int ring_rows)
+      : source_(source),
+        across_(across),
+        width_(width),
+        ring_rows_(ring_rows),
+        row_floats_(static_cast<std::size_t>(width) * 4),
+        ring_(static_cast<std::size_t>(ring_rows) * row_floats_),
+        ring_source_(ring_rows, -1),
+        premultiplied_(static_cast<std::size_t>(source.width) * 4) {}
+
+  const float* row(int source_row) {
+    const int slot = source_row % ring_rows_;
+    float* out = &ring_[static_cast<std::size_t>(slot) * row_floats_];
+    if (ring_source_[slot] == source_row) return out;
+    const std::size_t sw = source_.width;
+    premultiply(&source_.data[static_cast<std::size_t>(source_row) * sw * 4], sw,
+                premultiplied_.data());
+    filter_across(premultiplied_.data(), across_, width_, out);
+    ring_source_[slot] = source_row;
+    return out;
+  }
+
+ private:
+  const Rgba& source_;
+  const Taps& across_;
+  int width_;
+  int ring_rows_;
+  std::size_t row_floats_;
+  std::vector<float> ring_;
+  std::vector<int> ring_source_;
+  std::vector<float> premultiplied_;
+};
+
+// The second pass: output row `y` filtered down from the rows across, into `sum`.
+void filter_down(RowsAcross& rows, const Taps& down, int y, std::vector<float>& sum) {
+  // The rows of one output row are consecutive and at most a ring long, so none of
+  // them pushes another out.
+  const float* w = &down.weights[static_cast<std::size_t>(y) * down.stride];
+  std::fill(sum.begin(), sum.end(), 0.0f);
+  for (int k = 0; k < down.count[y]; ++k) {
+    const float* p = rows.row(down.first[y] + k);
+    const float weight = w[k];
+    for (std::size_t i = 0; i < sum.size(); ++i)
+      sum[i] += weight * p[i];
+  }
+}
+
+// A filtered row back to bytes, its colours divided by their alpha again.
+void unpremultiply(const float* sum, int width, unsigned char* out) {
+  for (int x = 0; x < width; ++x, out += 4) {
+    const float* v = &sum[static_cast<std::size_t>(x) * 4];
+    // The lobes of both kernels overshoot: the alpha is clamped before it divides.
+    const float alpha = std::clamp(v[3], 0.0f, 1.0f);
+    for (int c = 0; c < 3; ++c)
+      out[c] = alpha > 0.0f ? to_byte(v[c] / alpha) : 0;
+    out[3] = to_byte(alpha);
+  }
+}
+
 }  // namespace
 
 double lanczos3(double x) {
@@ -126,50 +223,14 @@ DrawSize covering_size(int width, int height, DrawSize largest) {
 }
 
 Rgba resample(const Rgba& source, int width, int height, Filter filter) {
-  if (width <= 0 || height <= 0)
-    throw PictureError("picture size must be positive, not " + std::to_string(width) + "x" +
-                       std::to_string(height));
-  if (source.width <= 0 || source.height <= 0 ||
-      source.data.size() != static_cast<std::size_t>(source.width) * source.height * 4)
-    throw PictureError("the picture to resample has no pixels");
+  check_resample(source, width, height);
   if (width == source.width && height == source.height) return source;
 
   const Kernel kernel = kernel_of(filter);
   const Taps across = taps_for(source.width, width, kernel);
   const Taps down = taps_for(source.height, height, kernel);
-  const std::size_t sw = source.width, row_floats = static_cast<std::size_t>(width) * 4;
-
-  // Source rows filtered across, premultiplied, in floats from 0 to 1. Only the rows
-  // the current output row needs are kept, in a ring: a whole float copy of a large
-  // picture would cost more in fresh memory than the filtering itself.
-  const int ring_rows = down.stride;
-  std::vector<float> ring(static_cast<std::size_t>(ring_rows) * row_floats);
-  std::vector<int> ring_source(ring_rows, -1);
-  std::vector<float> premultiplied(sw * 4);
-  auto across_row = [&](int row) -> const float* {
-    const int slot = row % ring_rows;
-    float* out = &ring[static_cast<std::size_t>(slot) * row_floats];
-    if (ring_source[slot] == row) return out;
-    const unsigned char* in = &source.data[static_cast<std::size_t>(row) * sw * 4];
-    for (std::size_t i = 0; i < sw; ++i) {
-      const float alpha = in[i * 4 + 3] / 255.0f;
-      for (int c = 0; c < 3; ++c)
-        premultiplied[i * 4 + c] = in[i * 4 + c] / 255.0f * alpha;
-      premultiplied[i * 4 + 3] = alpha;
-    }
-    for (int x = 0; x < width; ++x) {
-      const float* w = &across.weights[static_cast<std::size_t>(x) * across.stride];
-      const float* p = &premultiplied[static_cast<std::size_t>(across.first[x]) * 4];
-      float sum[4] = {0, 0, 0, 0};
-      for (int k = 0; k < across.count[x]; ++k, p += 4)
-        for (int c = 0; c < 4; ++c)
-          sum[c] += w[k] * p[c];
-      for (int c = 0; c < 4; ++c)
-        out[x * 4 + c] = sum[c];
-    }
-    ring_source[slot] = row;
-    return out;
-  };
+  const std::size_t row_floats = static_cast<std::size_t>(width) * 4;
+  RowsAcross rows(source, across, width, down.stride);
 
   Rgba result;
   result.width = width;
@@ -177,25 +238,8 @@ Rgba resample(const Rgba& source, int width, int height, Filter filter) {
   size_for_filling(result.data, static_cast<std::size_t>(height) * row_floats);
   std::vector<float> sum(row_floats);
   for (int y = 0; y < height; ++y) {
-    // The rows of one output row are consecutive and at most a ring long, so none of
-    // them pushes another out.
-    const float* w = &down.weights[static_cast<std::size_t>(y) * down.stride];
-    std::fill(sum.begin(), sum.end(), 0.0f);
-    for (int k = 0; k < down.count[y]; ++k) {
-      const float* p = across_row(down.first[y] + k);
-      const float weight = w[k];
-      for (std::size_t i = 0; i < row_floats; ++i)
-        sum[i] += weight * p[i];
-    }
-    unsigned char* out = &result.data[static_cast<std::size_t>(y) * row_floats];
-    for (int x = 0; x < width; ++x, out += 4) {
-      const float* v = &sum[static_cast<std::size_t>(x) * 4];
-      // The lobes of both kernels overshoot: the alpha is clamped before it divides.
-      const float alpha = std::clamp(v[3], 0.0f, 1.0f);
-      for (int c = 0; c < 3; ++c)
-        out[c] = alpha > 0.0f ? to_byte(v[c] / alpha) : 0;
-      out[3] = to_byte(alpha);
-    }
+    filter_down(rows, down, y, sum);
+    unpremultiply(sum.data(), width, &result.data[static_cast<std::size_t>(y) * row_floats]);
   }
   return result;
 }

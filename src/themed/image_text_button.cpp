@@ -96,25 +96,31 @@ struct ImageTextButton::State {
   }
 };
 
-ImageTextButton::ImageTextButton(tk::Interp& interp, const std::string& parent,
-                                 ButtonOptions options)
-    : state_(std::make_shared<State>()) {
-  State& s = *state_;
-  s.interp = &interp;
-  s.text = options.text;
-  s.command = std::move(options.command);
-  s.corner_radius = options.corner_radius;
+namespace {
+
+// The colours, each checked before anything is created.
+void take_colors(ImageTextButton::State& s, const std::string& parent,
+                 const ButtonOptions& options) {
+  tk::Interp& interp = *s.interp;
   s.face_color = options.face_color.value_or(kDefaultFaceColor);
   s.outer_color = options.outer_color.value_or(parent_background(interp, parent));
   s.fixed_hover_color = options.hover_color;
-  // Every colour is checked before anything is created.
   s.face = parse_color(interp, s.face_color);
   s.outer = parse_color(interp, s.outer_color);
   s.hover = s.fixed_hover_color ? parse_color(interp, *s.fixed_hover_color) : hover_shade(s.face);
   parse_color(interp, options.text_color);
+}
 
-  const tk::Obj font = font_description(options.font);
-  const TextSize text_size = measure_text(interp, font, s.text);
+// Where the picture and the text stand on the face.
+struct ContentPlace {
+  int top = 0;
+  int picture_height = 0;
+  int gap = 0;  // between the picture and the text
+};
+
+// Sizes the face to its content, never below the size asked for.
+ContentPlace measure(ImageTextButton::State& s, const ButtonOptions& options, const tk::Obj& font) {
+  const TextSize text_size = measure_text(*s.interp, font, s.text);
   const int picture_w = options.image ? options.image->width() : 0;
   const int picture_h = options.image ? options.image->height() : 0;
   const int gap = options.image && !s.text.empty() ? kPictureTextGap : 0;
@@ -123,7 +129,13 @@ ImageTextButton::ImageTextButton(tk::Interp& interp, const std::string& parent,
   const int pad_y = s.text.empty() ? kPadYPictureOnly : kPadYWithText;
   s.width = std::max(options.width, content_w + 2 * kPadX);
   s.height = std::max(options.height, content_h + 2 * pad_y);
+  return {(s.height - content_h) / 2, picture_h, gap};
+}
 
+void create_canvas(const std::shared_ptr<ImageTextButton::State>& state,
+                   const std::string& parent) {
+  ImageTextButton::State& s = *state;
+  tk::Interp& interp = *s.interp;
   s.canvas = tk::Widget::create(interp, "canvas", parent,
                                 {"-width", s.width, "-height", s.height, "-borderwidth", 0,
                                  "-highlightthickness", 0, "-background", s.outer_color},
@@ -134,46 +146,69 @@ ImageTextButton::ImageTextButton(tk::Interp& interp, const std::string& parent,
                tk::Obj(std::vector<tk::Obj>{
                    "catch", tk::Obj(std::vector<tk::Obj>{s.canvas.path(), "configure", "-cursor",
                                                          "hand2"})})});
-  auto state = state_;
   run_when_destroyed(interp, s.canvas.path(), [state] { state->free_photos(); });
+}
 
+void draw_content(ImageTextButton::State& s, const ButtonOptions& options, const tk::Obj& font,
+                  const ContentPlace& place) {
+  tk::Interp& interp = *s.interp;
+  s.face_photo = interp.call({"image", "create", "photo"}).str();
+  s.hover_photo = interp.call({"image", "create", "photo"}).str();
+  s.render_faces();
+  s.face_item = s.canvas("create", "image", 0, 0, "-anchor", "nw", "-image", s.face_photo).str();
+
+  if (options.image) {
+    s.picture_photo = options.image->render(interp);
+    s.canvas("create", "image", s.width / 2, place.top, "-anchor", "n", "-image", s.picture_photo);
+  }
+  if (!s.text.empty()) {
+    s.canvas("create", "text", s.width / 2, place.top + place.picture_height + place.gap, "-anchor",
+             "n", "-text", s.text, "-font", font, "-fill", options.text_color, "-justify",
+             "center");
+  }
+}
+
+void bind_pointer(const std::shared_ptr<ImageTextButton::State>& state) {
+  tk::Widget& canvas = state->canvas;
+  canvas.bind("<Enter>", [state](const std::vector<tk::Obj>&) {
+    state->pointer_inside = true;
+    state->show_face();
+    return tk::Obj();
+  });
+  canvas.bind("<Leave>", [state](const std::vector<tk::Obj>&) {
+    state->pointer_inside = false;
+    state->show_face();
+    return tk::Obj();
+  });
+  // A click counts when the button is released over the button it was pressed on
+  // (Tk sends the release to the window that took the press).
+  canvas.bind("<ButtonRelease-1>",
+              [state](const std::vector<tk::Obj>& args) {
+                auto keep = state;
+                const long long x = args.at(0).to_int(), y = args.at(1).to_int();
+                if (x >= 0 && y >= 0 && x < keep->width && y < keep->height) keep->run_command();
+                return tk::Obj();
+              },
+              {"%x", "%y"});
+}
+
+}  // namespace
+
+ImageTextButton::ImageTextButton(tk::Interp& interp, const std::string& parent,
+                                 ButtonOptions options)
+    : state_(std::make_shared<State>()) {
+  State& s = *state_;
+  s.interp = &interp;
+  s.text = options.text;
+  s.command = std::move(options.command);
+  s.corner_radius = options.corner_radius;
+  take_colors(s, parent, options);
+  const tk::Obj font = font_description(options.font);
+  const ContentPlace place = measure(s, options, font);
+  create_canvas(state_, parent);
   try {
-    s.face_photo = interp.call({"image", "create", "photo"}).str();
-    s.hover_photo = interp.call({"image", "create", "photo"}).str();
-    s.render_faces();
-    s.face_item = s.canvas("create", "image", 0, 0, "-anchor", "nw", "-image", s.face_photo).str();
-
-    const int top = (s.height - content_h) / 2;
-    if (options.image) {
-      s.picture_photo = options.image->render(interp);
-      s.canvas("create", "image", s.width / 2, top, "-anchor", "n", "-image", s.picture_photo);
-    }
-    if (!s.text.empty()) {
-      s.canvas("create", "text", s.width / 2, top + picture_h + gap, "-anchor", "n", "-text",
-               s.text, "-font", font, "-fill", options.text_color, "-justify", "center");
-    }
-
-    s.canvas.bind("<Enter>", [state](const std::vector<tk::Obj>&) {
-      state->pointer_inside = true;
-      state->show_face();
-      return tk::Obj();
-    });
-    s.canvas.bind("<Leave>", [state](const std::vector<tk::Obj>&) {
-      state->pointer_inside = false;
-      state->show_face();
-      return tk::Obj();
-    });
-    // A click counts when the button is released over the button it was pressed on
-    // (Tk sends the release to the window that took the press).
-    s.canvas.bind("<ButtonRelease-1>",
-                  [state](const std::vector<tk::Obj>& args) {
-                    auto keep = state;
-                    const long long x = args.at(0).to_int(), y = args.at(1).to_int();
-                    if (x >= 0 && y >= 0 && x < keep->width && y < keep->height)
-                      keep->run_command();
-                    return tk::Obj();
-                  },
-                  {"%x", "%y"});
+    draw_content(s, options, font, place);
+    bind_pointer(state_);
   } catch (...) {
     s.canvas.destroy();  // no half-built button is left behind; the hook frees its photos
     throw;

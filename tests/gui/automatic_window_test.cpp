@@ -6,8 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "gui/opened_window_fixture.h"
 #include "gui/window_support.h"
-#include "support/tomevault_fixture.h"
 #include "support/precondition.h"
 
 namespace tv::test {
@@ -17,10 +17,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
-
-std::string book_line(const std::string& name, const std::string& path) {
-  return "Add>{" + name + "}~{" + path + "}\r\n";
-}
 
 struct Box {
   std::string title;
@@ -38,31 +34,18 @@ std::vector<Box> boxes_of(const BoxAnswerer& answerer) {
   return out;
 }
 
-class AutomaticWindow : public ToolFolderTest {
+class AutomaticWindow : public OpenedWindowTest {
  protected:
   void TearDown() override {
     if (!focus_recorder_.empty()) {
       tcl().call({"trace", "remove", "execution", "focus", "enter", focus_recorder_});
       tcl().delete_command(focus_recorder_);
     }
-    // The windows' callbacks go before the object they were opened by.
-    destroy_all_windows();
-    ToolFolderTest::TearDown();
+    OpenedWindowTest::TearDown();
   }
 
-  void start_on(const std::string& config) {
-    if (!config.empty()) write_config(config);
-    BoxAnswerer startup_boxes;  // the main window warns of a name catalogued twice
-    start_tomevault();
-  }
-
-  // Opens one more editor and makes it the one the helpers below work on.
-  void open_window() {
-    const auto before = toplevels_titled("排程");
-    tomevault->automatic_window();
-    const auto after = toplevels_titled("排程");
-    if (after.size() != before.size() + 1) test::give_up("no new schedule editor opened");
-    window = after.back();
+  void open_window() override {
+    window = one_more_window("排程", [&] { tomevault->automatic_window(); });
     listbox = widgets_of_class(window, "Listbox").at(0);
     const auto entries = widgets_of_class(window, "Entry");
     if (entries.size() != 2) test::give_up("the editor has not its two entries");
@@ -74,10 +57,6 @@ class AutomaticWindow : public ToolFolderTest {
     info_name = messages[1];
     // Tk gives a window the focus only once it is on the screen.
     wait_viewable(window);
-  }
-  void open_on(const std::string& config) {
-    start_on(config);
-    open_window();
   }
 
   std::string text(const std::string& entry) { return tcl().call({entry, "get"}).str(); }
@@ -142,12 +121,7 @@ class AutomaticWindow : public ToolFolderTest {
 
 TEST_F(AutomaticWindow, TheMainWindowButtonOpensAFurtherEditorAtEachClick) {
   start_on(book_line("S本", "/s"));
-  themed::ImageTextButton& schedule_button = tomevault->main_window().btn_list().at(5);
-  ASSERT_EQ(schedule_button.text(), "排程");
-  click(schedule_button);
-  ASSERT_EQ(toplevels_titled("排程").size(), 1u);
-  click(schedule_button);
-  EXPECT_EQ(toplevels_titled("排程").size(), 2u);
+  expect_each_click_opens_one_more(5, "排程");
 }
 
 TEST_F(AutomaticWindow, WindowAndLayout) {

@@ -1,12 +1,8 @@
 // The cache window opened from the main window's button in a temporary tool folder:
 // the folder chooser answered as a user answers it, the start button, the boxes of a
 // run in their order and the closing of the window.
-#include <tcl.h>
-
-#include <chrono>
 #include <deque>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <set>
 
@@ -14,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/logic/cache_copy.h"
+#include "gui/folder_chooser_answerer.h"
 #include "gui/launch_support.h"
+#include "gui/window_support.h"
 #include "support/tomevault_fixture.h"
 
 namespace tv::test {
@@ -23,138 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// While alive, answers each folder chooser that appears as a user does: types the
-// next planned folder into its entry and presses OK until the chooser takes it, or
-// presses Cancel for an empty answer. Records the window each chooser stood above.
-class ChooserAnswerer {
- public:
-  explicit ChooserAnswerer(std::deque<std::string> answers) : answers_(std::move(answers)) {
-    timer_ = Tcl_CreateTimerHandler(30, &ChooserAnswerer::tick, this);
-  }
-  ~ChooserAnswerer() { Tcl_DeleteTimerHandler(timer_); }
-  ChooserAnswerer(const ChooserAnswerer&) = delete;
-  ChooserAnswerer& operator=(const ChooserAnswerer&) = delete;
-
-  std::vector<std::string> stood_above;  // `wm transient` of each chooser answered
-  std::vector<std::string> titles;
-
- private:
-  static void tick(ClientData self) {
-    auto* answerer = static_cast<ChooserAnswerer*>(self);
-    answerer->check();
-    answerer->timer_ = Tcl_CreateTimerHandler(30, &ChooserAnswerer::tick, self);
-  }
-
-  void check() {
-    tk::Interp& tcl = interp();
-    std::string chooser;
-    for (const auto& path : window_tree()) {
-      if (path.size() >= 14 && path.compare(path.size() - 14, 14, "__tk_choosedir") == 0 &&
-          tcl.call({"winfo", "ismapped", path}).to_bool())
-        chooser = path;
-    }
-    if (chooser.empty() || answers_.empty()) {
-      current_.clear();
-      return;
-    }
-    if (chooser != current_) {  // seen once: pressed from the next tick, in its wait
-      current_ = chooser;
-      stood_above.push_back(tcl.call({"wm", "transient", chooser}).str());
-      titles.push_back(tcl.call({"wm", "title", chooser}).str());
-      return;
-    }
-    const std::string answer = answers_.front();
-    if (answer.empty()) {
-      answers_.pop_front();
-      current_.clear();
-      tcl.call({chooser + ".contents.f2.cancel", "invoke"});
-      return;
-    }
-    // The first OK goes into the typed folder, the second takes it.
-    const std::string entry = chooser + ".contents.f2.ent";
-    tcl.call({entry, "delete", 0, "end"});
-    tcl.call({entry, "insert", 0, answer});
-    tcl.call({chooser + ".contents.f2.ok", "invoke"});
-    if (!tcl.call({"winfo", "ismapped", chooser}).to_bool()) {
-      answers_.pop_front();
-      current_.clear();
-    }
-  }
-
-  std::deque<std::string> answers_;
-  std::string current_;
-  Tcl_TimerToken timer_;
-};
-
-// A box waits in an event loop of its own, so whatever a test does while a box is up
-// runs from a timer: `action` runs on each tick while a box is shown until it gives
-// true, and then the box's OK is pressed. The boxes are recorded as BoxAnswerer does.
-// After ten seconds the box is pressed anyway, as a failure.
-class BoxHandler {
- public:
-  explicit BoxHandler(std::function<bool(const SeenBox&)> action = {})
-      : action_(std::move(action)) {
-    timer_ = Tcl_CreateTimerHandler(30, &BoxHandler::tick, this);
-  }
-  ~BoxHandler() { Tcl_DeleteTimerHandler(timer_); }
-  BoxHandler(const BoxHandler&) = delete;
-  BoxHandler& operator=(const BoxHandler&) = delete;
-
-  std::vector<SeenBox> seen;
-  std::vector<std::string> messages() const {
-    std::vector<std::string> out;
-    for (const SeenBox& box : seen)
-      out.push_back(box.message);
-    return out;
-  }
-
- private:
-  static void tick(ClientData self) {
-    auto* handler = static_cast<BoxHandler*>(self);
-    handler->check();
-    handler->timer_ = Tcl_CreateTimerHandler(30, &BoxHandler::tick, self);
-  }
-
-  void check() {
-    tk::Interp& tcl = interp();
-    std::string box;
-    for (const auto& path : window_tree()) {
-      if (path.size() >= 16 && path.compare(path.size() - 16, 16, "__tk__messagebox") == 0 &&
-          tcl.call({"winfo", "ismapped", path}).to_bool())
-        box = path;
-    }
-    if (box.empty()) {
-      current_.clear();
-      return;
-    }
-    if (box != current_) {  // seen once: handled from the next tick, in its wait
-      current_ = box;
-      since_ = std::chrono::steady_clock::now();
-      return;
-    }
-    SeenBox seen_box;
-    seen_box.path = box;
-    seen_box.title = tcl.call({"wm", "title", box}).str();
-    seen_box.message = tcl.call({box + ".msg", "cget", "-text"}).str();
-    seen_box.transient_for = tcl.call({"wm", "transient", box}).str();
-    for (const auto& top : tcl.call({"wm", "stackorder", "."}).elements())
-      seen_box.stack_order.push_back(top.str());
-    if (action_ && !action_(seen_box)) {
-      if (std::chrono::steady_clock::now() - since_ < std::chrono::seconds(10)) return;
-      ADD_FAILURE() << "gave up waiting at the box " << seen_box.message;
-    }
-    seen_box.pressed = "ok";
-    seen.push_back(seen_box);
-    current_.clear();
-    tcl.call({box + ".ok", "invoke"});
-  }
-
-  std::function<bool(const SeenBox&)> action_;
-  std::string current_;
-  std::chrono::steady_clock::time_point since_;
-  Tcl_TimerToken timer_;
-};
 
 class CacheWindow : public ToolFolderTest {
  protected:
@@ -174,11 +40,10 @@ class CacheWindow : public ToolFolderTest {
   // the chooser it opens is answered with `folder` (empty: cancelled).
   std::string click_cache_button(const std::string& folder) {
     const std::set<std::string> before = cache_windows_now();
-    ChooserAnswerer chooser({folder});
+    FolderChooserAnswerer chooser({folder.empty() ? std::nullopt : std::optional(folder)});
     tcl().call({"event", "generate", cache_button(), "<ButtonPress-1>", "-x", 5, "-y", 5});
     tcl().call({"event", "generate", cache_button(), "<ButtonRelease-1>", "-x", 5, "-y", 5});
-    chooser_stood_above_ = chooser.stood_above;
-    chooser_titles_ = chooser.titles;
+    chooser_openings_ = chooser.openings();
     for (const std::string& w : cache_windows_now()) {
       if (!before.count(w)) return w;
     }
@@ -186,14 +51,8 @@ class CacheWindow : public ToolFolderTest {
   }
 
   std::set<std::string> cache_windows_now() {
-    std::set<std::string> out;
-    for (const auto& child : tcl().call({"winfo", "children", "."}).elements()) {
-      const std::string path = child.str();
-      if (tcl().call({"winfo", "class", path}).str() == "Toplevel" &&
-          tcl().call({"wm", "title", path}).str() == "緩存電子書檔案")
-        out.insert(path);
-    }
-    return out;
+    const std::vector<std::string> windows = toplevels_titled("緩存電子書檔案");
+    return {windows.begin(), windows.end()};
   }
 
   // The window's children of a class ("Label", "Button", "TProgressbar"), in pack order.
@@ -228,8 +87,7 @@ class CacheWindow : public ToolFolderTest {
       std::ofstream(folder / name, std::ios::binary) << name;
   }
 
-  std::vector<std::string> chooser_stood_above_;
-  std::vector<std::string> chooser_titles_;
+  std::deque<ChooserOpening> chooser_openings_;  // of the last click
 };
 
 TEST_F(CacheWindow, TheButtonOpensTheWindowWithTheChooserAboveIt) {
@@ -238,8 +96,9 @@ TEST_F(CacheWindow, TheButtonOpensTheWindowWithTheChooserAboveIt) {
   ASSERT_FALSE(window.empty());
 
   // The chooser opened at once, above the new window, with the toolkit's own title.
-  EXPECT_THAT(chooser_stood_above_, ElementsAre(window));
-  EXPECT_THAT(chooser_titles_, ElementsAre("Choose Directory"));
+  ASSERT_EQ(chooser_openings_.size(), 1u);
+  EXPECT_EQ(chooser_openings_[0].transient_for, window);
+  EXPECT_EQ(chooser_openings_[0].title, "Choose Directory");
   EXPECT_EQ(tcl().call({"winfo", "parent", window}).str(), ".");
   EXPECT_EQ(tcl().call({"wm", "resizable", window}).str(), "0 0");
   ASSERT_TRUE(pump_until([&] { return tcl().call({"winfo", "width", window}).to_int() == 500; }));
@@ -317,7 +176,8 @@ TEST_F(CacheWindow, TheBarMovesTheStatusShowsTheFileAndASecondClickStartsNothing
   std::optional<double> first_value;
   std::size_t labels_at_second_click = 0;
   bool clicked_again = false;
-  BoxHandler boxes([&](const SeenBox&) {
+  BoxAnswerer boxes;
+  boxes.press_when([&](const SeenBox&) {
     if (clicked_again) return true;
     const auto labels = children_of_class(window, "Label");
     if (labels.size() != 2 || cget(labels[1], "-text") != cache::copying_text(books / "only.txt"))
@@ -345,8 +205,8 @@ TEST_F(CacheWindow, TheBarMovesTheStatusShowsTheFileAndASecondClickStartsNothing
   // A second run would copy again and say so again, in a box of the main window.
   EXPECT_TRUE(stays_false([&] { return boxes.messages().size() > 1; }, 2000));
   EXPECT_THAT(boxes.messages(), ElementsAre("緩存成功!"));
-  EXPECT_EQ(boxes.seen.at(0).title, "資訊");
-  EXPECT_EQ(boxes.seen.at(0).transient_for, window);
+  EXPECT_EQ(boxes.seen().at(0).title, "資訊");
+  EXPECT_EQ(boxes.seen().at(0).transient_for, window);
   EXPECT_EQ(read(folder() / "cache" / "books" / "only.txt"), "only.txt");
 }
 
@@ -376,7 +236,8 @@ TEST_F(CacheWindow, ARunWhoseWindowWasClosedFinishesAndTellsTheMainWindow) {
 
   bool second_started = false;
   bool second_closed = false;
-  BoxHandler boxes([&](const SeenBox&) {
+  BoxAnswerer boxes;
+  boxes.press_when([&](const SeenBox&) {
     if (second_closed) return true;
     if (!second_started) {
       tcl().call({start_button(second), "invoke"});
@@ -392,16 +253,16 @@ TEST_F(CacheWindow, ARunWhoseWindowWasClosedFinishesAndTellsTheMainWindow) {
   });
   tcl().call({start_button(first), "invoke"});
   ASSERT_TRUE(
-      pump_until([&] { return !tcl().widget_exists(first) && boxes.seen.size() == 4; }, 10000));
+      pump_until([&] { return !tcl().widget_exists(first) && boxes.seen().size() == 4; }, 10000));
   EXPECT_TRUE(second_closed);
   EXPECT_THAT(boxes.messages(),
               ElementsAre("某些文件緩存失敗。", "請檢查logs/error.txt以獲得更多資訊。",
                           "某些文件緩存失敗。", "請檢查logs/error.txt以獲得更多資訊。"));
-  EXPECT_EQ(boxes.seen[0].transient_for, first);
-  EXPECT_EQ(boxes.seen[1].transient_for, first);
+  EXPECT_EQ(boxes.seen()[0].transient_for, first);
+  EXPECT_EQ(boxes.seen()[1].transient_for, first);
   for (std::size_t i = 2; i < 4; ++i) {
-    EXPECT_EQ(boxes.seen[i].path, ".__tk__messagebox");
-    EXPECT_EQ(boxes.seen[i].transient_for, ".");
+    EXPECT_EQ(boxes.seen()[i].path, ".__tk__messagebox");
+    EXPECT_EQ(boxes.seen()[i].transient_for, ".");
   }
   EXPECT_FALSE(tcl().widget_exists(second));
   // The second run copied again what the first had copied.

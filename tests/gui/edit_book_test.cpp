@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "gui/opened_window_fixture.h"
 #include "gui/window_support.h"
-#include "support/tomevault_fixture.h"
 #include "support/precondition.h"
 
 namespace tv::test {
@@ -14,32 +14,10 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string book_line(const std::string& name, const std::string& path) {
-  return "Add>{" + name + "}~{" + path + "}\r\n";
-}
-
-class EditBookWindow : public ToolFolderTest {
+class EditBookWindow : public OpenedWindowTest {
  protected:
-  void TearDown() override {
-    // The windows' callbacks go before the object they were opened by.
-    destroy_all_windows();
-    ToolFolderTest::TearDown();
-  }
-
-  // Builds the tool on `config` (no file when empty).
-  void start_on(const std::string& config) {
-    if (!config.empty()) write_config(config);
-    BoxAnswerer startup_boxes;  // the main window warns of a name catalogued twice
-    start_tomevault();
-  }
-
-  // Opens one more window and makes it the one the helpers below work on.
-  void open_window() {
-    const auto before = toplevels_titled("新增電子書");
-    tomevault->edit_book();
-    const auto after = toplevels_titled("新增電子書");
-    if (after.size() != before.size() + 1) test::give_up("no new add/delete window opened");
-    window = after.back();
+  void open_window() override {
+    window = one_more_window("新增電子書", [&] { tomevault->edit_book(); });
     listbox = widgets_of_class(window, "Listbox").at(0);
     const auto boxes = widgets_of_class(window, "Text");
     if (boxes.size() != 2) test::give_up("the window has not its two text boxes");
@@ -50,10 +28,6 @@ class EditBookWindow : public ToolFolderTest {
       if (text == "立即新增!") add_button = b;
       if (text == "刪除電子書") delete_button = b;
     }
-  }
-  void open_on(const std::string& config) {
-    start_on(config);
-    open_window();
   }
 
   std::vector<std::string> rows() {
@@ -86,12 +60,7 @@ class EditBookWindow : public ToolFolderTest {
 
 TEST_F(EditBookWindow, TheMainWindowButtonOpensAFurtherWindowAtEachClick) {
   start_on("");
-  themed::ImageTextButton& button = tomevault->main_window().btn_list().at(1);
-  ASSERT_EQ(button.text(), "新增電子書");
-  click(button);
-  ASSERT_EQ(toplevels_titled("新增電子書").size(), 1u);
-  click(button);
-  EXPECT_EQ(toplevels_titled("新增電子書").size(), 2u);
+  expect_each_click_opens_one_more(1, "新增電子書");
 }
 
 TEST_F(EditBookWindow, WindowAndLayout) {

@@ -153,7 +153,12 @@ void BoxAnswerer::check() {
   if (window != recorded_window_) {
     seen_.push_back(seen);
     recorded_window_ = window;
+    recorded_at_ = std::chrono::steady_clock::now();
     return;
+  }
+  if (ready_ && !ready_(seen)) {
+    if (std::chrono::steady_clock::now() - recorded_at_ < std::chrono::seconds(10)) return;
+    ADD_FAILURE() << "gave up waiting at the box " << seen.message;
   }
   recorded_window_.clear();
   std::string answer;

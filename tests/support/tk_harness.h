@@ -109,6 +109,10 @@ class BoxAnswerer {
   const std::vector<SeenBox>& seen() const { return seen_; }
   std::vector<std::string> messages() const;
   void plan(std::string answer) { answers_.push_back(std::move(answer)); }
+  // A box waits in an event loop of its own, so whatever a test does while a box is up
+  // runs from a timer: from now on each box is pressed only once `ready`, asked at each
+  // look, gives true for it. After ten seconds the box is pressed anyway, as a failure.
+  void press_when(std::function<bool(const SeenBox&)> ready) { ready_ = std::move(ready); }
 
  private:
   static void tick(void* self);
@@ -116,10 +120,12 @@ class BoxAnswerer {
 
   std::deque<std::string> answers_;
   int delay_ms_;
+  std::function<bool(const SeenBox&)> ready_;
   std::vector<SeenBox> seen_;
   // The window of the box recorded and not yet pressed (a box made anew at the same
   // path is another window); empty when there is none.
   std::string recorded_window_;
+  std::chrono::steady_clock::time_point recorded_at_;
   void* timer_ = nullptr;
 };
 
