@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/logic/cache_copy.h"
+#include "core/main_window.h"
 #include "gui/launch_support.h"
 #include "support/tomevault_fixture.h"
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "catalogue/open_book.h"
+#include "core/main_window.h"
 #include "gui/window_support.h"
 #include "support/tomevault_fixture.h"
 #include "support/precondition.h"
