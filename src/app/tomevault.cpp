@@ -7,10 +7,22 @@
 #include "base/error_report.h"
 #include "base/file_io.h"
 #include "catalogue/book_launch.h"
+#include "catalogue/cache_book.h"
+#include "catalogue/edit_book.h"
+#include "catalogue/found_list.h"
+#include "catalogue/open_book.h"
+#include "core/config_operations.h"
 #include "core/logic/globals.h"
+#include "core/main_window.h"
 #include "core/pictures.h"
+#include "core/window_lifecycle.h"
+#include "dialogs/about_window.h"
 #include "platform/shell_open.h"
+#include "platform/tray_icon.h"
 #include "scheduler/auto_book.h"
+#include "scheduler/automatic_window.h"
+#include "scheduler/logic/scheduler_control.h"
+#include "themed/scalable_image.h"
 
 namespace tv {
 namespace {
@@ -33,13 +45,17 @@ Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, 
                       })),
       textures_(in_step("Textures", [] { return Textures(globals().root_dir); })),
       appearance_{Themes(globals().root_dir), std::nullopt},
-      main_window_(interp, window_, textures_, appearance_),
+      main_window_(std::make_unique<MainWindow>(interp, window_, textures_, appearance_)),
       scheduler_clock_(scheduler_clock ? std::move(scheduler_clock)
                                        : std::make_unique<schedule::LocalClock>()),
       auto_book_thread_(std::make_unique<schedule::SchedulerControl>(
           [this](const schedule::StopEvent&) { auto_book_main(); }, *scheduler_clock_, nullptr)),
-      config_operations_(interp, globals().config, appearance_, shared_lists_, books_dict_),
-      window_lifecycle_(interp, window_) {
+      config_operations_(std::make_unique<ConfigOperations>(interp, globals().config, appearance_,
+                                                            shared_lists_, books_dict_)),
+      window_lifecycle_(std::make_unique<MainWindowLifecycle>(interp, window_)),
+      found_list_(std::make_shared<catalogue::FoundList>(interp)),
+      cache_windows_(std::make_unique<CacheWindows>(interp, static_cast<CacheBookHost&>(*this))),
+      about_boxes_(std::make_unique<dialogs::AboutBoxes>(interp, static_cast<AboutHost&>(*this))) {
   in_step("arguments_parser", [&] { arguments_parser(); });
   in_step("config", [&] {
     if (!std::filesystem::exists(globals().config)) {
@@ -88,7 +104,7 @@ void Tomevault::initialize_tray() {
 }
 
 void Tomevault::main() {
-  main_window_.build(book_name_list(), main_window_commands());
+  main_window_->build(book_name_list(), main_window_commands());
   if (run_mode_ == RunMode::event_loop) interp_.main_loop();
 }
 
@@ -128,22 +144,22 @@ tv::OpenBook& Tomevault::book_list_window() {
   return *OpenBook_;
 }
 
-bool Tomevault::delete_book(const std::string& book_name) {
+bool Tomevault::del_book(const std::string& book_name) {
   return book_list_window().del_book(book_name);
 }
 
-bool Tomevault::append_book(const std::string& window, const std::string& book_name,
-                            const std::string& book_path) {
-  return book_list_window().add_book(book_name, book_path, window);
+bool Tomevault::add_book(const std::string& book_name, const std::string& book_path,
+                         const std::string& box_owner) {
+  return book_list_window().add_book(book_name, book_path, box_owner);
 }
 
 // --- cache window
 
-void Tomevault::cache_book() { cache_windows_.cache_book(); }
+void Tomevault::cache_book() { cache_windows_->cache_book(); }
 
 void Tomevault::do_cache(const std::string& source_folder, const std::string& cache_folder,
                          const std::string& window) {
-  cache_windows_.do_cache(source_folder, file::from_u8(cache_folder), window);
+  cache_windows_->do_cache(source_folder, file::from_u8(cache_folder), window);
 }
 
 // --- main window
@@ -153,13 +169,13 @@ void Tomevault::open_web_browser() { platform::shell_open(kSearchEngineHome); }
 void Tomevault::refresh_config_from_tool_bar() { refresh_config(window_.path(), true); }
 
 void Tomevault::resize_main_label(const std::string& event, bool do_resize_now) {
-  main_window_.resize_main_label(event, do_resize_now);
+  main_window_->resize_main_label(event, do_resize_now);
 }
 
-void Tomevault::reset_main_label() { main_window_.reset_main_label(); }
+void Tomevault::reset_main_label() { main_window_->reset_main_label(); }
 
 void Tomevault::change_tool_bar_color(const std::string& color) {
-  main_window_.change_tool_bar_color(color);
+  main_window_->change_tool_bar_color(color);
 }
 
 std::string Tomevault::resize_picture(const std::string& img_path, int sizeA, int sizeB,
@@ -174,31 +190,33 @@ themed::ScalableImage Tomevault::resize_picture_themed(const std::string& img_pa
 
 // --- configuration
 
-void Tomevault::create_config() { config_operations_.create_config(); }
+void Tomevault::create_config() { config_operations_->create_config(); }
 
-ConfigResults Tomevault::read_config_file() { return config_operations_.read_config_file(); }
+ConfigResults Tomevault::read_config_file() { return config_operations_->read_config_file(); }
 
-void Tomevault::load_config() { config_operations_.load_config(); }
+void Tomevault::load_config() { config_operations_->load_config(); }
 
 void Tomevault::refresh_config(const std::string& window, bool alert) {
-  config_operations_.refresh_config(window, alert);
+  config_operations_->refresh_config(window, alert);
 }
 
 void Tomevault::write_new_line_to_config(const std::string& new_data) {
-  config_operations_.write_new_line_to_config(new_data);
+  config_operations_->write_new_line_to_config(new_data);
 }
 
 void Tomevault::add_book_to_config(const std::string& window, const std::string& book_name,
                                    const std::string& book_path, bool normal_name,
                                    bool no_message) {
-  config_operations_.add_book_to_config(window, book_name, book_path, normal_name, no_message);
+  config_operations_->add_book_to_config(window, book_name, book_path, normal_name, no_message);
 }
 
 void Tomevault::delete_match_startswith_value_in_config(const std::string& startswith_string) {
-  config_operations_.delete_match_startswith_value_in_config(startswith_string);
+  config_operations_->delete_match_startswith_value_in_config(startswith_string);
 }
 
-void Tomevault::clean_config(const std::string& window) { config_operations_.clean_config(window); }
+void Tomevault::clean_config(const std::string& window) {
+  config_operations_->clean_config(window);
+}
 
 // --- scheduler
 
@@ -211,6 +229,10 @@ void Tomevault::auto_book_main() {
             open_book(window, name, path, false);
           }},
       stop_auto_book_thread_flag());
+}
+
+schedule::StopEvent& Tomevault::stop_auto_book_thread_flag() {
+  return auto_book_thread_->stop_event();
 }
 
 void Tomevault::reset_auto_book_thread(const std::string& box_owner) {
@@ -230,6 +252,10 @@ std::vector<std::string> Tomevault::schedulable_books() const {
   std::vector<std::string> names = *lists.book_name_list;
   names.resize(std::min(names.size(), lists.book_executable_list->size()));
   return names;
+}
+
+void Tomevault::append_auto_open_line(const std::string& line) {
+  shared_lists_.append_auto_open_line(line);
 }
 
 }  // namespace tv

@@ -3,7 +3,8 @@
 // runs the program's whole life, the GUI event loop included. Every window is opened
 // by one of its operations; each operation here is a short entry point into the
 // module where its work lives, and each window gets only the narrow host interface it
-// needs, never this object.
+// needs, never this object. An operation a window asks for keeps its name in the
+// window's interface, so a public operation marked override is also what a window calls.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -13,33 +14,52 @@
 
 #include "base/background_thread.h"
 #include "base/books_dict.h"
-#include "catalogue/cache_book.h"
-#include "catalogue/edit_book.h"
-#include "catalogue/folder_search.h"
-#include "catalogue/lightweight_search.h"
-#include "catalogue/open_book.h"
-#include "core/config_operations.h"
+#include "catalogue/cache_book_host.h"
+#include "catalogue/edit_book_host.h"
+#include "catalogue/folder_search_host.h"
+#include "catalogue/lightweight_search_host.h"
+#include "catalogue/open_book_host.h"
 #include "core/logic/appearance.h"
 #include "core/logic/command_line.h"
 #include "core/logic/shared_lists.h"
 #include "core/logic/txe.h"
-#include "core/main_window.h"
-#include "core/window_lifecycle.h"
-#include "dialogs/about_window.h"
-#include "dialogs/settings_window.h"
+#include "dialogs/about_host.h"
+#include "dialogs/settings_host.h"
 #include "imaging/picture.h"
 #include "platform/process.h"
-#include "platform/tray_icon.h"
-#include "scheduler/automatic_window.h"
+#include "scheduler/automatic_window_host.h"
 #include "scheduler/logic/clock.h"
 #include "scheduler/logic/fired_one_time.h"
-#include "scheduler/logic/scheduler_control.h"
 #include "scheduler/logic/timers.h"
-#include "themed/scalable_image.h"
 #include "tk/interp.h"
 #include "tk/widget.h"
 
 namespace tv {
+
+// Held through pointers and references only, so that a change to a window does not
+// rebuild everything that includes this header.
+class CacheWindows;
+class ConfigOperations;
+struct ConfigResults;
+class MainWindow;
+class MainWindowLifecycle;
+class OpenBook;
+struct MainWindowCommands;
+namespace dialogs {
+class AboutBoxes;
+}
+namespace platform {
+class TrayIcon;
+struct TrayIconSpec;
+struct TrayMenuItem;
+}  // namespace platform
+namespace schedule {
+class SchedulerControl;
+class StopEvent;
+}  // namespace schedule
+namespace themed {
+class ScalableImage;
+}
 
 class Tomevault : private OpenBookHost,
                   private EditBookHost,
@@ -85,7 +105,7 @@ class Tomevault : private OpenBookHost,
   // Returns once the progress window is shown; the rows reach found_list later.
   void search_book(const std::string& in_window, const std::string& search_path,
                    const std::optional<std::vector<std::string>>& filter_list = std::nullopt,
-                   bool must_be_executable = true);
+                   bool must_be_executable = true) override;
 
   // --- cache window
   void cache_book();
@@ -95,9 +115,9 @@ class Tomevault : private OpenBookHost,
   // --- main window
   void open_web_browser();
   void refresh_config_from_tool_bar();
-  void resize_main_label(const std::string& event = "", bool do_resize_now = false);
-  void reset_main_label();
-  void change_tool_bar_color(const std::string& color);
+  void resize_main_label(const std::string& event = "", bool do_resize_now = false) override;
+  void reset_main_label() override;
+  void change_tool_bar_color(const std::string& color) override;
   std::string resize_picture(const std::string& img_path, int sizeA, int sizeB,
                              imaging::Filter method = imaging::Filter::lanczos);
   themed::ScalableImage resize_picture_themed(const std::string& img_path, int sizeA, int sizeB,
@@ -105,15 +125,15 @@ class Tomevault : private OpenBookHost,
 
   // --- configuration
   void create_config();
-  ConfigResults read_config_file();
+  ConfigResults read_config_file() override;
   void load_config();
-  void refresh_config(const std::string& window, bool alert = true);
-  void write_new_line_to_config(const std::string& new_data);
+  void refresh_config(const std::string& window, bool alert = true) override;
+  void write_new_line_to_config(const std::string& new_data) override;
   void add_book_to_config(const std::string& window, const std::string& book_name,
                           const std::string& book_path, bool normal_name = false,
                           bool no_message = false);
-  void delete_match_startswith_value_in_config(const std::string& startswith_string);
-  void clean_config(const std::string& window);
+  void delete_match_startswith_value_in_config(const std::string& startswith_string) override;
+  void clean_config(const std::string& window) override;
 
   // --- scheduler
   // One run of the scheduler, on its thread.
@@ -121,12 +141,12 @@ class Tomevault : private OpenBookHost,
   // Stops the running scheduler, waits for it, starts a new run that reads
   // auto_open_list afresh, then says so in a box over `box_owner`, the window that
   // asked (the root window when empty). Holds up the calling thread.
-  void reset_auto_book_thread(const std::string& box_owner = "");
-  schedule::StopEvent& stop_auto_book_thread_flag() { return auto_book_thread_->stop_event(); }
+  void reset_auto_book_thread(const std::string& box_owner = "") override;
+  schedule::StopEvent& stop_auto_book_thread_flag();
   // The schedule editor; each call opens a further one.
   void automatic_window();
   // The book chosen in the schedule editor, shared by its windows.
-  const std::optional<std::string>& now_book() const { return now_book_; }
+  std::optional<std::string> chosen_book() const override { return chosen_book_; }
 
   // --- tray and the main window's life
   // The tray thread's body: hands the close-button handler to the GUI thread, makes
@@ -143,14 +163,13 @@ class Tomevault : private OpenBookHost,
                    const platform::TrayMenuItem* item = nullptr);
   void quit_tomevault(platform::TrayIcon* icon = nullptr,
                       const platform::TrayMenuItem* item = nullptr);
-  MainWindowLifecycle& window_lifecycle() { return window_lifecycle_; }
 
   // --- settings and start at login
   // A new settings window at each call.
   void settings_window();
   // Registers the tool to start at login with "--background", then the box and the
   // focus back to `window`; a failure shows nothing and passes on.
-  void add_tomevault_to_background_program(const std::string& window);
+  void add_tomevault_to_background_program(const std::string& window) override;
   // How the settings window opens config.ini and the tool folder; tests put their own.
   using ShellOpen = std::function<platform::StartResult(const std::string&)>;
   void replace_shell_open(ShellOpen shell_open) { shell_open_ = std::move(shell_open); }
@@ -158,14 +177,13 @@ class Tomevault : private OpenBookHost,
   // --- about box
   // A new about box at each call.
   void about_window();
-  dialogs::AboutBoxes& about_boxes() { return about_boxes_; }
 
   // --- what other parts and tests read
   tk::Interp& interp() { return interp_; }
   const tk::Widget& window() const { return window_; }
-  const Textures& textures() const { return textures_; }
+  const Textures& textures() const override { return textures_; }
   Themes& themes() { return appearance_.themes; }
-  std::optional<std::string>& main_label_background_path() {
+  const std::optional<std::string>& main_label_background_path() const {
     return appearance_.main_label_background_path;
   }
   // Copies: the scheduler thread reads the lists while a load replaces them.
@@ -178,60 +196,42 @@ class Tomevault : private OpenBookHost,
   std::vector<std::string> auto_open_list() const {
     return *shared_lists_.snapshot().auto_open_list;
   }
-  const BooksDict& books_dict() const { return books_dict_; }
-  MainWindow& main_window() { return main_window_; }
+  const BooksDict& books_dict() const override { return books_dict_; }
+  MainWindow& main_window() { return *main_window_; }
   // Built when first needed: hidden until then, it would cost the start its fonts and
   // icon and the idle process their memory.
   tv::OpenBook& book_list_window();
   schedule::SchedulerControl& auto_book_thread() { return *auto_book_thread_; }
-  bool no_background() const { return no_background_; }
 
  private:
-  void reload_catalogue(const std::string& window) override { refresh_config(window, false); }
-  // For the add/delete window.
-  const BooksDict& catalogue() const override { return books_dict_; }
-  bool delete_book(const std::string& book_name) override;
-  bool append_book(const std::string& window, const std::string& book_name,
-                   const std::string& book_path) override;
-  void reread_catalogue() override { read_config_file(); }
+  // For the add/delete window: the book list window's edits.
+  bool del_book(const std::string& book_name) override;
+  bool add_book(const std::string& book_name, const std::string& book_path,
+                const std::string& box_owner) override;
   // For the schedule editor.
   std::vector<std::string> schedulable_books() const override;
-  std::optional<std::string>& chosen_book() override { return now_book_; }
-  void write_schedule_line(const std::string& line) override { write_new_line_to_config(line); }
-  void add_to_schedule_list(const std::string& line) override {
-    shared_lists_.append_auto_open_line(line);
-  }
-  // For the schedule editor and the settings window.
-  void restart_scheduler(const std::string& window) override { reset_auto_book_thread(window); }
-  // For the cache window.
-  std::string cache_main_window() const override { return window_.path(); }
-  const Textures& cache_textures() const override { return textures_; }
+  void choose_book(const std::string& book_name) override { chosen_book_ = book_name; }
+  void forget_chosen_book() override { chosen_book_.reset(); }
+  void append_auto_open_line(const std::string& line) override;
+  // For the cache windows and the about boxes.
+  std::string main_window_path() const override { return window_.path(); }
   MainWindowCommands main_window_commands();
 
   // The quick-search and folder-search windows' hosts.
   std::string search_icon() const override { return textures_.search_icon; }
   std::shared_ptr<catalogue::FoundList> found_list() override { return found_list_; }
   BackgroundThread& search_thread() override { return search_thread_; }
-  void search_folder(const std::string& in_window, const std::string& search_path,
-                     const std::vector<std::string>& filter_list) override;
-  void add_found_book(const std::string& name, const std::string& path) override;
-  void refresh_with_notice(const std::string& window) override;
+  void add_book_line(const std::string& book_name, const std::string& book_path) override;
 
   // The settings window's host.
   std::string program_icon() const override { return textures_.tomevault; }
-  Appearance& appearance() override { return appearance_; }
-  void append_config_line(const std::string& line) override;
-  void delete_config_lines(const std::string& prefix) override;
-  void clean_config_over(const std::string& window) override;
-  void redraw_main_window(const std::string& event) override;
-  void reset_main_window() override;
-  void recolor_tool_bar(const std::string& color) override;
-  void register_login_start(const std::string& window) override;
+  void set_main_label_background_path(const std::string& path) override {
+    appearance_.main_label_background_path = path;
+  }
+  void set_main_label_background_color(const std::string& code) override {
+    appearance_.themes.main_label_background_color = code;
+  }
   platform::StartResult open_with_desktop(const std::string& file_or_folder) override;
-
-  // The about boxes' host.
-  std::string about_parent() const override { return window_.path(); }
-  const Textures& about_textures() const override { return textures_; }
 
   tk::Interp& interp_;
   std::vector<std::string> command_line_;
@@ -247,7 +247,7 @@ class Tomevault : private OpenBookHost,
   // them on a load while the scheduler thread reads them, so they live behind one
   // lock as whole lists (see SharedLists), not as plain fields.
   config::SharedLists shared_lists_;
-  MainWindow main_window_;
+  std::unique_ptr<MainWindow> main_window_;
   // The scheduler thread: made here, started by initialize_tray, replaced by each
   // reset_auto_book_thread. Its stop event is stop_auto_book_thread_flag().
   std::unique_ptr<schedule::Clock> scheduler_clock_;
@@ -261,9 +261,9 @@ class Tomevault : private OpenBookHost,
   // The catalogue map; the book list window holds it, the loader fills it.
   BooksDict books_dict_;
   std::unique_ptr<tv::OpenBook> OpenBook_;
-  ConfigOperations config_operations_;
+  std::unique_ptr<ConfigOperations> config_operations_;
 
-  MainWindowLifecycle window_lifecycle_;
+  std::unique_ptr<MainWindowLifecycle> window_lifecycle_;
   // The icon is made, run and dropped on the tray thread; the lock lets the
   // destructor stop it from the GUI thread.
   std::mutex tray_mutex_;
@@ -272,13 +272,12 @@ class Tomevault : private OpenBookHost,
   BackgroundThread tomevault_tray_thread_;
 
   // The result list of the newest quick-search window, and the latest search's worker.
-  std::shared_ptr<catalogue::FoundList> found_list_ =
-      std::make_shared<catalogue::FoundList>(interp_);
+  std::shared_ptr<catalogue::FoundList> found_list_;
   BackgroundThread search_thread_;
   // The book chosen in the latest schedule editor.
-  std::optional<std::string> now_book_;
-  CacheWindows cache_windows_{interp_, static_cast<CacheBookHost&>(*this)};
-  dialogs::AboutBoxes about_boxes_{interp_, static_cast<AboutHost&>(*this)};
+  std::optional<std::string> chosen_book_;
+  std::unique_ptr<CacheWindows> cache_windows_;
+  std::unique_ptr<dialogs::AboutBoxes> about_boxes_;
 
   ShellOpen shell_open_;
 };

@@ -1,6 +1,9 @@
 // The quick search and the folder search, as entry points of the application object
 // and as the host their windows see.
 #include "app/tomevault.h"
+#include "catalogue/folder_search.h"
+#include "catalogue/lightweight_search.h"
+#include "core/config_operations.h"
 
 namespace tv {
 
@@ -15,15 +18,8 @@ void Tomevault::search_book(const std::string& in_window, const std::string& sea
                          filter_list, must_be_executable);
 }
 
-void Tomevault::search_folder(const std::string& in_window, const std::string& search_path,
-                              const std::vector<std::string>& filter_list) {
-  search_book(in_window, search_path, filter_list);
+void Tomevault::add_book_line(const std::string& book_name, const std::string& book_path) {
+  config_operations_->add_book_line(book_name, book_path);
 }
-
-void Tomevault::add_found_book(const std::string& name, const std::string& path) {
-  config_operations_.add_book_line(name, path);
-}
-
-void Tomevault::refresh_with_notice(const std::string& window) { refresh_config(window, true); }
 
 }  // namespace tv

@@ -4,11 +4,13 @@
 #include <iostream>
 
 #include "app/tomevault.h"
+#include "core/window_lifecycle.h"
+#include "platform/tray_icon.h"
 
 namespace tv {
 
 void Tomevault::tomevault_tray_main() {
-  window_lifecycle_.install_close_handler_later([this] { close_window(); });
+  window_lifecycle_->install_close_handler_later([this] { close_window(); });
   try {
     platform::TrayIconSpec spec = tray_icon_spec(imaging::open_picture(textures_.tomevault));
     {
@@ -20,7 +22,7 @@ void Tomevault::tomevault_tray_main() {
     tomevault_tray_->run();
   } catch (const std::exception& e) {
     std::cout << "[err]無法建立系統托盤圖示: " << e.what() << std::endl;
-    window_lifecycle_.tray_presence_later(TrayPresence::failed);
+    window_lifecycle_->tray_presence_later(TrayPresence::failed);
   }
   std::lock_guard lock(tray_mutex_);
   tomevault_tray_.reset();  // on the thread that made it
@@ -47,21 +49,21 @@ platform::TrayIconSpec Tomevault::tray_icon_spec(imaging::Picture picture) {
     return platform::TrayPicture{pixels.width, pixels.height, std::move(pixels.data)};
   };
   spec.on_shown_changed = [this](bool shown) {
-    window_lifecycle_.tray_presence_later(shown ? TrayPresence::shown : TrayPresence::not_shown);
+    window_lifecycle_->tray_presence_later(shown ? TrayPresence::shown : TrayPresence::not_shown);
   };
   return spec;
 }
 
-void Tomevault::close_window() { window_lifecycle_.close_window(); }
+void Tomevault::close_window() { window_lifecycle_->close_window(); }
 
-void Tomevault::delete_window() { window_lifecycle_.delete_window(); }
+void Tomevault::delete_window() { window_lifecycle_->delete_window(); }
 
 void Tomevault::show_window(platform::TrayIcon*, const platform::TrayMenuItem*) {
-  window_lifecycle_.show_window_later();
+  window_lifecycle_->show_window_later();
 }
 
 void Tomevault::quit_tomevault(platform::TrayIcon*, const platform::TrayMenuItem*) {
-  window_lifecycle_.quit_later();
+  window_lifecycle_->quit_later();
 }
 
 }  // namespace tv

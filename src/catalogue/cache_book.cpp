@@ -126,11 +126,11 @@ CacheWindows::CacheWindows(tk::Interp& interp, CacheBookHost& host)
 
 void CacheWindows::cache_book() {
   tk::Interp& tcl = interp_;
-  const std::string main_window = host_.cache_main_window();
+  const std::string main_window = host_.main_window_path();
   const tk::Widget window = tk::Widget::create(tcl, "toplevel", main_window, {}, "cache_book");
   tcl.call({"wm", "title", window.path(), "緩存電子書檔案"});
   tcl.call({"wm", "geometry", window.path(), "500x320"});
-  imaging::set_window_icon(tcl, window.path(), host_.cache_textures().download_icon);
+  imaging::set_window_icon(tcl, window.path(), host_.textures().download_icon);
   tcl.call({"wm", "resizable", window.path(), 0, 0});
 
   const tk::Widget notice = tk::Widget::create(tcl, "label", window.path(),
@@ -177,7 +177,7 @@ void CacheWindows::do_cache(const std::string& source_folder, const fs::path& ca
   request.source_folder = source_folder;
   request.cache_folder = cache_folder;
   request.log_file = globals().root_dir / "logs" / "error.txt";
-  run_copy(interp_, request, window, host_.cache_main_window(), *turns_);
+  run_copy(interp_, request, window, host_.main_window_path(), *turns_);
 }
 
 }  // namespace tv

@@ -8,21 +8,11 @@
 #include <mutex>
 #include <string>
 
+#include "catalogue/cache_book_host.h"
 #include "core/logic/txe.h"
 #include "tk/interp.h"
 
 namespace tv {
-
-// What the cache windows need of the application around them.
-class CacheBookHost {
- public:
-  virtual ~CacheBookHost() = default;
-  // The main window: parent of every cache window, and owner of a run's boxes once
-  // the run's own window has been closed.
-  virtual std::string cache_main_window() const = 0;
-  // The asset paths; the cache window's icon is among them.
-  virtual const Textures& cache_textures() const = 0;
-};
 
 class CacheWindows {
  public:

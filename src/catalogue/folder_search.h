@@ -9,22 +9,11 @@
 #include <vector>
 
 #include "base/background_thread.h"
+#include "catalogue/folder_search_host.h"
 #include "catalogue/found_list.h"
 #include "tk/interp.h"
 
 namespace tv {
-
-// What the folder search needs of the application around it.
-class FolderSearchHost {
- public:
-  virtual ~FolderSearchHost() = default;
-  // The icon file of the search windows.
-  virtual std::string search_icon() const = 0;
-  // Where a finished search appends its rows: the newest quick-search window's list.
-  virtual std::shared_ptr<catalogue::FoundList> found_list() = 0;
-  // Holds the worker of the latest search; replacing it lets the older one run on.
-  virtual BackgroundThread& search_thread() = 0;
-};
 
 namespace catalogue {
 

@@ -57,7 +57,7 @@ void do_search_book(const QuickSearch& q) {
   std::vector<std::string> names;
   for (const Obj& row : q.filter_list("get", 0, "end").elements())
     names.push_back(row.str());
-  q.host.search_folder(q.window.path(), q.path, names);
+  q.host.search_book(q.window.path(), q.path, names, true);
 }
 
 // Every result row of the newest window becomes a book line, then one reload. A row
@@ -77,7 +77,7 @@ void add_all_to_config(const QuickSearch& q) {
   std::size_t added = 0;
   for (const SplitRow& book : sorted.books) {
     try {
-      q.host.add_found_book(book.name, book.path);
+      q.host.add_book_line(book.name, book.path);
     } catch (const std::exception& e) {
       std::cout << "[err]" << e.what() << std::endl;
       tk::show_error(q.interp, "錯誤", bulk_add_failure(added, e.what()), w);
@@ -86,7 +86,7 @@ void add_all_to_config(const QuickSearch& q) {
     }
     ++added;
   }
-  q.host.refresh_with_notice(w);
+  q.host.refresh_config(w, true);
   const std::string notice = bulk_add_notice(added, sorted.passed_over.size());
   if (sorted.passed_over.empty())
     tk::show_info(q.interp, "資訊", notice, w);

@@ -125,7 +125,7 @@ void OpenBook::open_book_main_window() {
   if (!pending_deiconify_.empty()) tcl.call({"after", "cancel", pending_deiconify_});
   pending_deiconify_ =
       tcl.call({"after", 0, Obj(std::vector<Obj>{Obj(show_window_command_)})}).str();
-  host_.reload_catalogue(window.path());
+  host_.refresh_config(window.path(), false);
   now_selected_message.configure({"-text", kNotSelected});
   length_of_books_info.configure({"-text", count_text(books_dict.size())});
   no_book_available = books_dict.empty();

@@ -6,18 +6,11 @@
 #include <string>
 
 #include "base/books_dict.h"
+#include "catalogue/open_book_host.h"
 #include "core/logic/txe.h"
 #include "tk/widget.h"
 
 namespace tv {
-
-// What the book list window needs of the application around it.
-class OpenBookHost {
- public:
-  virtual ~OpenBookHost() = default;
-  // Reloads config.ini into the catalogue map without a box, for `window`.
-  virtual void reload_catalogue(const std::string& window) = 0;
-};
 
 class OpenBook {
  public:

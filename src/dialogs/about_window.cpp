@@ -24,9 +24,10 @@ AboutBoxes::~AboutBoxes() { room_->close(); }
 
 AboutBox AboutBoxes::about_window() {
   tk::Interp& tcl = interp_;
-  const Textures& textures = host_.about_textures();
+  const Textures& textures = host_.textures();
   AboutBox box;
-  const tk::Widget about = tk::Widget::create(tcl, "toplevel", host_.about_parent(), {}, "about");
+  const tk::Widget about =
+      tk::Widget::create(tcl, "toplevel", host_.main_window_path(), {}, "about");
   box.about = about.path();
 
   // Made first, so that whatever the box shows is freed with it however far the

@@ -10,21 +10,12 @@
 
 #include "core/logic/txe.h"
 #include "dialogs/about_animation.h"
+#include "dialogs/about_host.h"
 #include "dialogs/logic/box_room.h"
 #include "dialogs/logic/easter_egg_plan.h"
 #include "tk/interp.h"
 
 namespace tv {
-
-// What the about boxes need of the application around them.
-class AboutHost {
- public:
-  virtual ~AboutHost() = default;
-  // The parent of every about box: the root window.
-  virtual std::string about_parent() const = 0;
-  // The asset paths: the about icon and the program icon among them.
-  virtual const Textures& about_textures() const = 0;
-};
 
 namespace dialogs {
 

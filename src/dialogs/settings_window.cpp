@@ -6,10 +6,12 @@
 
 #include "base/file_io.h"
 #include "core/logic/globals.h"
+#include "core/logic/txe.h"
 #include "dialogs/logic/settings_rules.h"
 #include "imaging/formats.h"
 #include "imaging/picture.h"
 #include "imaging/window_icon.h"
+#include "platform/process.h"
 #include "tk/dialogs.h"
 #include "tk/fit_window.h"
 #include "tk/widget.h"
@@ -79,9 +81,9 @@ void change_wallpaper(const Settings& s) {
     return;
   }
   // Written before it is taken into use, so a failed write changes nothing.
-  s.host.append_config_line(settings::appearance_line("SetBackground", path));
-  s.host.appearance().main_label_background_path = path;
-  s.host.redraw_main_window("");
+  s.host.write_new_line_to_config(settings::appearance_line("SetBackground", path));
+  s.host.set_main_label_background_path(path);
+  s.host.resize_main_label("", true);
   tk::show_info(s.interp, "資訊", "背景圖片更換成功!", s.path());
   tk::message_box(s.interp,
                   {"資訊", settings::wallpaper_note(), tk::BoxIcon::warning, "ok", s.path()});
@@ -91,9 +93,9 @@ void change_wallpaper(const Settings& s) {
 
 void reset_wallpaper(const Settings& s) {
   // "SetBackground>" does not match the colour lines: both prefixes are needed.
-  s.host.delete_config_lines("SetBackground>");
-  s.host.delete_config_lines("SetBackgroundColor>");
-  s.host.reset_main_window();
+  s.host.delete_match_startswith_value_in_config("SetBackground>");
+  s.host.delete_match_startswith_value_in_config("SetBackgroundColor>");
+  s.host.reset_main_label();
   tk::show_info(s.interp, "資訊", "背景重置成功!", s.path());
   give_focus_back(s);
 }
@@ -101,8 +103,8 @@ void reset_wallpaper(const Settings& s) {
 void set_tool_bar_color(const Settings& s) {
   const std::string code = chosen_color(s);
   if (code.empty()) return;
-  s.host.recolor_tool_bar(code);
-  s.host.append_config_line(settings::appearance_line("SetToolBarColor", code));
+  s.host.change_tool_bar_color(code);
+  s.host.write_new_line_to_config(settings::appearance_line("SetToolBarColor", code));
 }
 
 // The background colour, and while a wallpaper is shown the colour kept for the
@@ -110,9 +112,9 @@ void set_tool_bar_color(const Settings& s) {
 void store_background_color(const Settings& s, const char* directive) {
   const std::string code = chosen_color(s);
   if (code.empty()) return;
-  s.host.appearance().themes.main_label_background_color = code;
-  s.host.append_config_line(settings::appearance_line(directive, code));
-  s.host.redraw_main_window("1216");
+  s.host.set_main_label_background_color(code);
+  s.host.write_new_line_to_config(settings::appearance_line(directive, code));
+  s.host.resize_main_label("1216", true);
 }
 
 void change_wallpaper_color(const Settings& s) { store_background_color(s, "SetBackgroundColor"); }
@@ -122,13 +124,13 @@ void change_all_main_options_color(const Settings& s) {
 }
 
 void reset_tool_bar_color(const Settings& s) {
-  s.host.delete_config_lines("SetToolBarColor>");
-  s.host.recolor_tool_bar(Themes().tool_bar_color);
+  s.host.delete_match_startswith_value_in_config("SetToolBarColor>");
+  s.host.change_tool_bar_color(Themes().tool_bar_color);
   tk::show_info(s.interp, "資訊", "按鍵條顏色重置成功!", s.path());
   give_focus_back(s);
 }
 
-void clean_config_from_settings(const Settings& s) { s.host.clean_config_over(s.path()); }
+void clean_config_from_settings(const Settings& s) { s.host.clean_config(s.path()); }
 
 void open_with_desktop(const Settings& s, const std::string& file_or_folder) {
   const platform::StartResult result = s.host.open_with_desktop(file_or_folder);
@@ -146,9 +148,11 @@ void open_tool_folder(const Settings& s) {
   open_with_desktop(s, file::u8(folder));
 }
 
-void add_startup_entry_from_settings(const Settings& s) { s.host.register_login_start(s.path()); }
+void add_startup_entry_from_settings(const Settings& s) {
+  s.host.add_tomevault_to_background_program(s.path());
+}
 
-void restart_scheduler(const Settings& s) { s.host.restart_scheduler(s.path()); }
+void restart_scheduler(const Settings& s) { s.host.reset_auto_book_thread(s.path()); }
 
 struct ButtonSpec {
   const char* hint;

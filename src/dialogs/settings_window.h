@@ -6,44 +6,10 @@
 // widgets and its colour list.
 #include <string>
 
-#include "core/logic/appearance.h"
-#include "platform/process.h"
+#include "dialogs/settings_host.h"
 #include "tk/interp.h"
 
 namespace tv {
-
-// What the settings window needs of the application around it.
-class SettingsHost {
- public:
-  virtual ~SettingsHost() = default;
-  // The program icon's picture file.
-  virtual std::string program_icon() const = 0;
-  // The main window's look: the wallpaper path and the colours of `themes`.
-  virtual Appearance& appearance() = 0;
-
-  // config.ini. Appends one line; deletes every line whose stripped text starts with
-  // `prefix`; writes the template anew and says so over `window`, which then gets the
-  // focus back. The first two throw when the file cannot be read or written.
-  virtual void append_config_line(const std::string& line) = 0;
-  virtual void delete_config_lines(const std::string& prefix) = 0;
-  virtual void clean_config_over(const std::string& window) = 0;
-
-  // The main window. Draws it now from the appearance (`event` is not read); throws
-  // when the wallpaper cannot be drawn. Back to a plain white canvas without wallpaper
-  // or colour. The tool bar's colour, kept in the appearance.
-  virtual void redraw_main_window(const std::string& event) = 0;
-  virtual void reset_main_window() = 0;
-  virtual void recolor_tool_bar(const std::string& color) = 0;
-
-  // Stops the scheduler and starts it anew, then says so over `window`; holds up the
-  // GUI thread while it waits for the old run.
-  virtual void restart_scheduler(const std::string& window) = 0;
-  // Registers the tool to start at login in background mode and says so over
-  // `window`; throws, having shown nothing, when it cannot.
-  virtual void register_login_start(const std::string& window) = 0;
-  // Opens a file or folder with the desktop's program for it, without waiting.
-  virtual platform::StartResult open_with_desktop(const std::string& file_or_folder) = 0;
-};
 
 namespace dialogs {
 

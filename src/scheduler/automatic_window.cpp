@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "imaging/window_icon.h"
 #include "scheduler/logic/schedule_input.h"
@@ -82,7 +84,7 @@ struct AutomaticWindow {
     // The row's own text is the name: the catalogue lists may have been reloaded
     // since the rows were made, and the choice must be the book the row shows.
     const std::string name = listbox("get", selected.front()).str();
-    host.chosen_book() = name;
+    host.choose_book(name);
     info_name.configure({"-text", "目前已選擇:\n " + name});
   }
 
@@ -113,13 +115,13 @@ struct AutomaticWindow {
 
   void add_auto_open() {
     focus_window();
-    if (!host.chosen_book()) {
+    // Taken now: another editor window may change the shared choice while a box of
+    // this one waits.
+    const std::optional<std::string> book = host.chosen_book();
+    if (!book) {
       error_box("尚未選擇電子書。");
       return;
     }
-    // Taken now: another editor window may change the shared choice while a box of
-    // this one waits.
-    const std::string book = *host.chosen_book();
     const bool has_a = !entry1.text(tcl).empty();
     const bool has_b = !entry2.text(tcl).empty();
     if (has_a && has_b) {
@@ -138,19 +140,20 @@ struct AutomaticWindow {
     if (!time) return;
 
     std::cout << "Time : " << time->time_value << std::endl;
-    const std::string line = schedule::format_schedule_line(book, time->time_value);
+    const std::string line = schedule::format_schedule_line(*book, time->time_value);
     try {
-      host.write_schedule_line(line);
+      host.write_new_line_to_config(line);
     } catch (const std::exception& e) {
       // Not written: the scheduler must not take up a line that the next start loses.
       error_box(std::string("寫入設定檔失敗。ERR: ") + e.what());
       return;
     }
-    host.add_to_schedule_list(line);
-    tk::show_info(tcl, "資訊", "電子書 " + book + " 將會在時間 " + time->description + " 自動開啟!",
+    host.append_auto_open_line(line);
+    tk::show_info(tcl, "資訊",
+                  "電子書 " + *book + " 將會在時間 " + time->description + " 自動開啟!",
                   window.path());
     focus_window();
-    host.restart_scheduler(window.path());
+    host.reset_auto_book_thread(window.path());
     focus_window();
   }
 
@@ -163,27 +166,13 @@ struct AutomaticWindow {
   tk::Widget info_name;
   HintedEntry entry1;
   HintedEntry entry2;
+  tk::Widget add_button;
 };
 
-}  // namespace
-
-tk::Widget automatic_window(tk::Interp& tcl, const std::string& icon, AutomaticWindowHost& host) {
-  auto w = std::make_shared<AutomaticWindow>(tcl, host);
-  w->window = tk::Widget::create(tcl, "toplevel", ".", {}, "automatic_window");
-  const std::string& top = w->window.path();
-  // Built out of sight, so that it shows at its final size (see the end).
-  tcl.call({"wm", "withdraw", top});
-  tcl.call({"wm", "title", top, "排程"});
-  try {
-    imaging::set_window_icon(tcl, top, icon);
-  } catch (const std::exception& e) {
-    std::cout << "[err]" << e.what() << std::endl;
-  }
-  tcl.call({"wm", "resizable", top, 0, 0});
-  host.chosen_book().reset();
-
-  // Left: the caption and the books.
-  const tk::Widget left = tk::Widget::create(tcl, "frame", top, {}, "left");
+// Left: the caption and the books.
+void build_book_list(AutomaticWindow& w) {
+  tk::Interp& tcl = w.tcl;
+  const tk::Widget left = tk::Widget::create(tcl, "frame", w.window.path(), {}, "left");
   tcl.call({"pack", left.path(), "-side", "left", "-padx", 20, "-pady", 20});
   const tk::Widget caption =
       tk::Widget::create(tcl, "message", left.path(),
@@ -191,35 +180,38 @@ tk::Widget automatic_window(tk::Interp& tcl, const std::string& icon, AutomaticW
                           caption_width(tcl, arial10(), "可用電子書列表:"), "-font", arial10()},
                          "caption");
   grid(tcl, caption, {"-row", 0, "-column", 0, "-sticky", "w", "-padx", 5});
-  w->variables.set("exists_books", Obj(std::vector<Obj>{}));
-  w->listbox = tk::Widget::create(tcl, "listbox", left.path(),
-                                  {"-font", arial10(), "-height", 27, "-width", 45, "-listvariable",
-                                   w->variables.element("exists_books")},
-                                  "listbox");
-  grid(tcl, w->listbox, {"-row", 1, "-column", 0, "-padx", 5, "-pady", 5});
-  const std::vector<std::string> books = host.schedulable_books();
-  w->no_book_available = books.empty();
+  w.variables.set("exists_books", Obj(std::vector<Obj>{}));
+  w.listbox = tk::Widget::create(tcl, "listbox", left.path(),
+                                 {"-font", arial10(), "-height", 27, "-width", 45, "-listvariable",
+                                  w.variables.element("exists_books")},
+                                 "listbox");
+  grid(tcl, w.listbox, {"-row", 1, "-column", 0, "-padx", 5, "-pady", 5});
+  const std::vector<std::string> books = w.host.schedulable_books();
+  w.no_book_available = books.empty();
   std::vector<Obj> rows;
-  if (w->no_book_available) rows.emplace_back("無可用電子書");
+  if (w.no_book_available) rows.emplace_back("無可用電子書");
   for (const std::string& name : books)
     rows.emplace_back(name);
-  w->variables.set("exists_books", Obj(rows));
+  w.variables.set("exists_books", Obj(rows));
+}
 
-  // Right: the choice, the help, the two entries and the button.
-  const tk::Widget right = tk::Widget::create(tcl, "frame", top, {}, "right");
+// Right: the choice, the help, the two entries and the button.
+void build_schedule_inputs(AutomaticWindow& w) {
+  tk::Interp& tcl = w.tcl;
+  const tk::Widget right = tk::Widget::create(tcl, "frame", w.window.path(), {}, "right");
   tcl.call({"pack", right.path(), "-side", "right", "-padx", 25});
   auto place = [&](const tk::Widget& widget, int row) {
     grid(tcl, widget, {"-row", row, "-column", 0, "-padx", 10, "-pady", 10});
   };
-  w->info_name =
+  w.info_name =
       tk::Widget::create(tcl, "message", right.path(),
                          {"-text", "尚未選擇", "-width", 100, "-font", arial10()}, "info_name");
-  place(w->info_name, 0);
+  place(w.info_name, 0);
   place(
       tk::Widget::create(tcl, "label", right.path(), {"-font", arial10(), "-text", kHelp}, "help"),
       1);
   const auto make_entry = [&](const char* key, const char* placeholder, int row) {
-    HintedEntry entry{{}, w->variables.element(key), placeholder};
+    HintedEntry entry{{}, w.variables.element(key), placeholder};
     entry.set(tcl, placeholder);
     entry.widget = tk::Widget::create(
         tcl, "entry", right.path(),
@@ -227,16 +219,19 @@ tk::Widget automatic_window(tk::Interp& tcl, const std::string& icon, AutomaticW
     place(entry.widget, row);
     return entry;
   };
-  w->entry1 = make_entry("entry_var1", "請輸入格式A...", 2);
-  w->entry2 = make_entry("entry_var2", "請輸入格式B...", 3);
-  const tk::Widget button =
+  w.entry1 = make_entry("entry_var1", "請輸入格式A...", 2);
+  w.entry2 = make_entry("entry_var2", "請輸入格式B...", 3);
+  w.add_button =
       tk::Widget::create(tcl, "button", right.path(),
                          {"-text", "添加至排程", "-padx", 10, "-pady", 10, "-borderwidth", 2,
                           "-relief", "groove", "-background", "#85e2ff", "-foreground", "black"},
                          "add");
-  button.configure({"-command", button.command([w] { w->add_auto_open(); })});
-  place(button, 4);
+  place(w.add_button, 4);
+}
 
+// The callbacks hold the window's state, so it lives as long as its widgets do.
+void bind_callbacks(const std::shared_ptr<AutomaticWindow>& w) {
+  w->add_button.configure({"-command", w->add_button.command([w] { w->add_auto_open(); })});
   const auto bind = [](const tk::Widget& widget, const char* sequence, std::function<void()> fn) {
     widget.bind(sequence, [fn = std::move(fn)](const std::vector<Obj>&) {
       fn();
@@ -248,11 +243,36 @@ tk::Widget automatic_window(tk::Interp& tcl, const std::string& icon, AutomaticW
   bind(w->entry2.widget, "<FocusOut>", [w] { w->out_of_the_box(w->entry2); });
   bind(w->entry2.widget, "<FocusIn>", [w] { w->on_click(w->entry2, w->entry1); });
   bind(w->listbox, "<<ListboxSelect>>", [w] { w->show_selected(); });
+}
 
-  // 700x600, or more where the fonts at hand need it: the window cannot be resized,
-  // so content that does not fit would stay cut off.
-  tk::fit_to_contents(tcl, top, 700, 600);
-  tcl.call({"wm", "deiconify", top});
+// 700x600, or more where the fonts at hand need it: the window cannot be resized,
+// so content that does not fit would stay cut off.
+void show_at_fitted_size(const AutomaticWindow& w) {
+  tk::fit_to_contents(w.tcl, w.window.path(), 700, 600);
+  w.tcl.call({"wm", "deiconify", w.window.path()});
+}
+
+}  // namespace
+
+tk::Widget automatic_window(tk::Interp& tcl, const std::string& icon, AutomaticWindowHost& host) {
+  auto w = std::make_shared<AutomaticWindow>(tcl, host);
+  w->window = tk::Widget::create(tcl, "toplevel", ".", {}, "automatic_window");
+  const std::string& top = w->window.path();
+  // Built out of sight, so that it shows at its final size (see show_at_fitted_size).
+  tcl.call({"wm", "withdraw", top});
+  tcl.call({"wm", "title", top, "排程"});
+  try {
+    imaging::set_window_icon(tcl, top, icon);
+  } catch (const std::exception& e) {
+    std::cout << "[err]" << e.what() << std::endl;
+  }
+  tcl.call({"wm", "resizable", top, 0, 0});
+  host.forget_chosen_book();
+
+  build_book_list(*w);
+  build_schedule_inputs(*w);
+  bind_callbacks(w);
+  show_at_fitted_size(*w);
   return w->window;
 }
 

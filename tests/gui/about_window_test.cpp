@@ -15,6 +15,7 @@
 
 #include "base/utf8.h"
 #include "core/logic/txe.h"
+#include "core/main_window.h"
 #include "dialogs/logic/about_text.h"
 #include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
@@ -58,8 +59,8 @@ std::vector<char32_t> code_points(const std::string& text) {
 class TestHost : public AboutHost {
  public:
   explicit TestHost(const std::filesystem::path& folder) : textures_(folder) {}
-  std::string about_parent() const override { return "."; }
-  const Textures& about_textures() const override { return textures_; }
+  std::string main_window_path() const override { return "."; }
+  const Textures& textures() const override { return textures_; }
 
  private:
   Textures textures_;

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/main_window.h"
 #include "gui/opened_window_fixture.h"
 #include "gui/window_support.h"
 #include "support/precondition.h"
@@ -206,10 +207,10 @@ TEST_F(AutomaticWindow, WindowAndLayout) {
 
 TEST_F(AutomaticWindow, ChoosingABookShowsItAndKeepsItWhenTheListLosesItsSelection) {
   open_on(book_line("S本", "/s") + book_line("甲", "/a"));
-  EXPECT_FALSE(tomevault->now_book().has_value());
+  EXPECT_FALSE(tomevault->chosen_book().has_value());
   CoutCapture out;
   select_row(listbox, 1);
-  EXPECT_EQ(tomevault->now_book(), "甲");
+  EXPECT_EQ(tomevault->chosen_book(), "甲");
   EXPECT_EQ(info(), "目前已選擇:\n 甲");
   EXPECT_EQ(out.text(), "");
   // Text selected in an entry takes the selection away from the list (text selected
@@ -219,17 +220,17 @@ TEST_F(AutomaticWindow, ChoosingABookShowsItAndKeepsItWhenTheListLosesItsSelecti
   EXPECT_TRUE(pump_until([&] { return !out.text().empty(); }, 10000));
   EXPECT_THAT(tcl().call({listbox, "curselection"}).elements(), IsEmpty());
   EXPECT_EQ(out.text(), "警告: 無法從listbox取得現在選取的項目。 沒有選取的項目\n");
-  EXPECT_EQ(tomevault->now_book(), "甲");
+  EXPECT_EQ(tomevault->chosen_book(), "甲");
   EXPECT_EQ(info(), "目前已選擇:\n 甲");
 }
 
 TEST_F(AutomaticWindow, EachOpeningClearsTheSharedChoice) {
   open_on(book_line("S本", "/s"));
   select_row(listbox, 0);
-  ASSERT_EQ(tomevault->now_book(), "S本");
+  ASSERT_EQ(tomevault->chosen_book(), "S本");
   const std::string first = window;
   open_window();
-  EXPECT_FALSE(tomevault->now_book().has_value());
+  EXPECT_FALSE(tomevault->chosen_book().has_value());
   // The first window still shows its choice, but adding there finds none.
   EXPECT_EQ(tcl().call({widgets_of_class(first, "Message").at(1), "cget", "-text"}).str(),
             "目前已選擇:\n S本");
@@ -241,7 +242,7 @@ TEST_F(AutomaticWindow, AnEmptyCatalogueListsThePlaceholderAndChoosesNothing) {
   open_on("");
   EXPECT_THAT(listbox_rows(listbox), ElementsAre("無可用電子書"));
   select_row(listbox, 0);
-  EXPECT_FALSE(tomevault->now_book().has_value());
+  EXPECT_FALSE(tomevault->chosen_book().has_value());
   EXPECT_EQ(info(), "尚未選擇");
   EXPECT_THAT(press_add(), ElementsAre(Box{"錯誤", "尚未選擇電子書。"}));
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/logic/cache_copy.h"
+#include "core/main_window.h"
 #include "gui/folder_chooser_answerer.h"
 #include "gui/launch_support.h"
 #include "gui/window_support.h"

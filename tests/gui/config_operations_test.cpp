@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "catalogue/open_book.h"
+#include "core/config_operations.h"
 #include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
 #include "tk/widget.h"

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "catalogue/open_book.h"
+#include "core/main_window.h"
 #include "gui/opened_window_fixture.h"
 #include "gui/window_support.h"
 #include "support/precondition.h"

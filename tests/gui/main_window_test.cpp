@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "app/tomevault.h"
+#include "core/main_window.h"
 #include "gui/button_face_pixels.h"
 #include "support/big_pictures.h"
 #include "support/stdout_capture.h"

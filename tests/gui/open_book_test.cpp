@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/open_book.h"
+#include "core/main_window.h"
 #include "gui/launch_support.h"
 #include "support/tomevault_fixture.h"
 

@@ -13,6 +13,7 @@
 #include "base/utf8.h"
 #include "catalogue/lightweight_search.h"
 #include "core/logic/config_store.h"
+#include "core/main_window.h"
 #include "gui/folder_chooser_answerer.h"
 #include "support/precondition.h"
 #include "support/tomevault_fixture.h"

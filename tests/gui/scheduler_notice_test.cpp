@@ -8,6 +8,7 @@
 #include "scheduler/logic/auto_book_runner.h"
 #include "scheduler/logic/clock.h"
 #include "scheduler/logic/schedule_line.h"
+#include "scheduler/logic/scheduler_control.h"
 #include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
 

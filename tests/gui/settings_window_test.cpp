@@ -11,6 +11,7 @@
 #include "app/tomevault.h"
 #include "core/logic/config_format.h"
 #include "core/logic/config_template.h"
+#include "core/main_window.h"
 #include "file_chooser_answerer.h"
 #include "gui/button_face_pixels.h"
 #include "platform/instance_lock.h"

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/tomevault.h"
+#include "platform/tray_icon.h"
 #include "support/tk_harness.h"
 #include "support/tomevault_fixture.h"
 
