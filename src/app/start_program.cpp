@@ -1,13 +1,13 @@
 #include "app/start_program.h"
 
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <system_error>
 
 #include "app/start_pictures.h"
 #include "app/tomevault.h"
 #include "base/background_thread.h"
+#include "base/diagnostics.h"
 #include "base/error_report.h"
 #include "base/errors.h"
 #include "base/file_io.h"
@@ -70,7 +70,7 @@ class StartBoxes {
 
 // A failed writing-out of the pictures ends the process; the box says why first.
 int report_extraction_failure(StartBoxes& boxes, const std::exception& error) {
-  std::cerr << "[err]" << error.what() << std::endl;
+  diag::error(error.what());
   boxes.show([&](tk::Interp& interp) {
     tk::show_error(interp, "錯誤", std::string("解壓縮材質失敗! ") + error.what());
   });
@@ -127,7 +127,7 @@ int start_program(const char* argv0, const std::vector<std::string>& options) {
   try {
     me = platform::take_instance_lock(platform::current_executable());
   } catch (const std::exception& e) {
-    std::cerr << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
     return 1;
   }
   // While Tk starts: the font configuration, which the window's first text needs, and
@@ -169,7 +169,7 @@ int start_program(const char* argv0, const std::vector<std::string>& options) {
     try {
       code = report_start_failure(interp, error);
     } catch (const std::exception& e) {
-      std::cerr << "[err]" << e.what() << std::endl;
+      diag::error(e.what());
       return 1;
     }
     tk::close_gui_thread_queue();
