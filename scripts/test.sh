@@ -59,13 +59,13 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs" -L 'unit|gui'
 # What runs on more than one thread: the GUI thread's post queue and the calls
 # handed over to it (binding, message boxes, rolling strips, launching from the
 # scheduler), the scheduler with its notice window, its control, stop event, clock
-# and timers, the lists the GUI thread shares with the scheduler, and the about box's
-# animation with the room of its burst boxes.
+# and timers, the lists the GUI thread shares with the scheduler, the about box's
+# animation with the room of its burst boxes, and the diagnostic lines they all write.
 thread_tests='^(TkBinding|OrbMessage|OrbMessageNoWait|SuperWeirdDynamicText|Launch|SchedulerNotice'
 thread_tests+='|AutoBookRunnerTest|SchedulerControl|StopEvent|LocalClock|ThreadTimers|SharedLists'
-thread_tests+='|AboutWindow|BoxRoom)\.'
+thread_tests+='|AboutWindow|BoxRoom|DiagnosticLines)\.'
 step "ThreadSanitizer: building the thread tests"
-sanitized_build build-tsan thread unit_schedule unit_config unit_dialogs gui_tests
+sanitized_build build-tsan thread unit_schedule unit_config unit_dialogs unit_core gui_tests
 step "ThreadSanitizer: thread tests"
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'unit|gui' -R "$thread_tests"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/start_program.h"
+#include "base/diagnostics.h"
 #include "base/memory.h"
 #include "imaging/picture.h"
 #include "platform/tray_icon.h"
@@ -22,7 +23,7 @@ int run(const char* argv0, std::vector<std::string> options) {
   try {
     code = tv::start_program(argv0, options);
   } catch (const std::exception& e) {
-    std::cerr << "[err]" << e.what() << std::endl;
+    tv::diag::error(e.what());
     code = 1;
   }
   // Background threads are abandoned here, as the process ends with the event loop:

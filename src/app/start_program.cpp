@@ -1,11 +1,11 @@
 #include "app/start_program.h"
 
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <system_error>
 
+#include "base/diagnostics.h"
 #include "app/start_pictures.h"
 #include "app/tomevault.h"
 #include "base/background_thread.h"
@@ -71,7 +71,7 @@ class StartBoxes {
 
 // A failed writing-out of the pictures ends the process; the box says why first.
 int report_extraction_failure(StartBoxes& boxes, const std::exception& error) {
-  std::cerr << "[err]" << error.what() << std::endl;
+  diag::error(error.what());
   boxes.show([&](tk::Interp& interp) {
     tk::show_error(interp, "錯誤", std::string("解壓縮材質失敗! ") + error.what());
   });
@@ -130,7 +130,7 @@ bool lock_instance(std::unique_ptr<platform::InstanceLock>& me) {
   try {
     me = platform::take_instance_lock(platform::current_executable());
   } catch (const std::exception& e) {
-    std::cerr << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
     return false;
   }
   return true;
@@ -170,7 +170,7 @@ int run_tomevault(tk::Interp& interp, const std::vector<std::string>& options) {
     try {
       code = report_start_failure(interp, error);
     } catch (const std::exception& e) {
-      std::cerr << "[err]" << e.what() << std::endl;
+      diag::error(e.what());
       return 1;
     }
     tk::close_gui_thread_queue();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "base/diagnostics.h"
 #include "base/error_report.h"
 #include "base/file_io.h"
 #include "catalogue/book_launch.h"
@@ -59,7 +60,7 @@ Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, 
   in_step("arguments_parser", [&] { arguments_parser(); });
   in_step("config", [&] {
     if (!std::filesystem::exists(globals().config)) {
-      std::cout << "[info]正在建立配置檔案..." << std::endl;
+      diag::info("正在建立配置檔案...");
       create_config();
     } else {
       load_config();

@@ -1,9 +1,9 @@
 // The notification-area icon and the main window's life around it.
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "app/tomevault.h"
+#include "base/diagnostics.h"
 #include "core/window_lifecycle.h"
 #include "platform/tray_icon.h"
 
@@ -18,10 +18,10 @@ void Tomevault::tomevault_tray_main() {
       if (tray_closing_) return;
       tomevault_tray_ = platform::make_tray_icon(std::move(spec));
     }
-    std::cout << "[info]背景程式已創建" << std::endl;
+    diag::info("背景程式已創建");
     tomevault_tray_->run();
   } catch (const std::exception& e) {
-    std::cout << "[err]無法建立系統托盤圖示: " << e.what() << std::endl;
+    diag::error(std::string("無法建立系統托盤圖示: ") + e.what());
     window_lifecycle_->tray_presence_later(TrayPresence::failed);
   }
   std::lock_guard lock(tray_mutex_);

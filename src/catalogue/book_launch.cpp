@@ -1,8 +1,8 @@
 #include "catalogue/book_launch.h"
 
-#include <iostream>
 #include <vector>
 
+#include "base/diagnostics.h"
 #include "platform/process.h"
 #include "tk/dialogs.h"
 #include "tk/gui_thread.h"
@@ -11,12 +11,12 @@
 namespace tv::catalogue {
 
 bool execute_book(tk::Interp& interp, const std::string& window, const std::string& exec_path) {
-  std::cout << "[OpenBook]Exec info : " << exec_path << std::endl;
+  diag::line("[OpenBook]Exec info : " + exec_path);
   const platform::StartResult started = platform::start_command_line(exec_path);
   if (started.started) return true;
   const std::string message = "指定的電子書/程式無法打開，錯誤代碼:\n" + started.error_text +
                               "\n執行檔案路徑: " + exec_path;
-  std::cout << "[err] OpenBook>" << message << std::endl;
+  diag::error(" OpenBook>" + message);
   tk::show_error(interp, "錯誤", message, window);
   tk::focus_window(interp, window);
   return false;

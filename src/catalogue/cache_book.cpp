@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/background_thread.h"
+#include "base/diagnostics.h"
 #include "base/file_io.h"
 #include "catalogue/logic/cache_run.h"
 #include "core/logic/globals.h"
@@ -112,7 +113,7 @@ void start_progress(const std::shared_ptr<WindowRuns>& runs) {
     try {
       run_copy(*runs->interp, runs->request, runs->window, runs->main_window, *runs->turns);
     } catch (const std::exception& e) {
-      std::cout << "[err]" << e.what() << std::endl;
+      diag::error(e.what());
     }
     tk::post([runs] { runs->running = false; });
   });

@@ -1,10 +1,10 @@
 #include "catalogue/edit_book.h"
 
 #include <algorithm>
-#include <iostream>
 #include <memory>
 #include <vector>
 
+#include "base/diagnostics.h"
 #include "base/books_dict.h"
 #include "catalogue/logic/book_row.h"
 #include "catalogue/logic/edit_book_rows.h"
@@ -54,7 +54,7 @@ struct EditBookWindow {
     std::optional<std::string> name;
     if (selected.size() == 1) name = catalogue::row_book_name(listbox("get", selected[0]).str());
     if (!name || !host.books_dict().contains(*name)) {
-      std::cout << "[err]取得book資訊失敗" << std::endl;
+      diag::error("取得book資訊失敗");
       return;
     }
     for (const std::size_t row : catalogue::rows_of_book(rows(), *name))
@@ -172,7 +172,7 @@ tk::Widget edit_book(tk::Interp& tcl, const std::string& icon, EditBookHost& hos
   try {
     imaging::set_window_icon(tcl, top, icon);
   } catch (const std::exception& e) {
-    std::cout << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
   }
 
   build_book_list(tcl, *w);

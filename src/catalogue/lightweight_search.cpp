@@ -2,8 +2,7 @@
 
 #include <tcl.h>
 
-#include <iostream>
-
+#include "base/diagnostics.h"
 #include "catalogue/logic/book_row.h"
 #include "catalogue/logic/bulk_add.h"
 #include "imaging/window_icon.h"
@@ -73,13 +72,13 @@ void add_all_to_config(const QuickSearch& q) {
   }
   const BulkAddRows sorted = sort_bulk_add_rows(rows);
   for (const std::string& line : sorted.passed_over)
-    std::cout << line << std::endl;
+    diag::line(line);
   std::size_t added = 0;
   for (const SplitRow& book : sorted.books) {
     try {
       q.host.add_book_line(book.name, book.path);
     } catch (const std::exception& e) {
-      std::cout << "[err]" << e.what() << std::endl;
+      diag::error(e.what());
       tk::show_error(q.interp, "錯誤", bulk_add_failure(added, e.what()), w);
       tk::focus_window(q.interp, w);
       return;

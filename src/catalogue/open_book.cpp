@@ -3,6 +3,7 @@
 #include <iostream>
 #include <vector>
 
+#include "base/diagnostics.h"
 #include "base/errors.h"
 #include "catalogue/book_launch.h"
 #include "catalogue/logic/book_name_display.h"
@@ -64,7 +65,7 @@ OpenBook::~OpenBook() {
     if (!pending_deiconify_.empty()) window.interp().call({"after", "cancel", pending_deiconify_});
     window.destroy();
   } catch (const std::exception& e) {
-    std::cout << "[err] OpenBook>" << e.what() << std::endl;
+    diag::error(std::string(" OpenBook>") + e.what());
   }
 }
 

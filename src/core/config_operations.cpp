@@ -1,7 +1,6 @@
 #include "core/config_operations.h"
 
-#include <iostream>
-
+#include "base/diagnostics.h"
 #include "base/errors.h"
 #include "core/logic/config_store.h"
 #include "tk/dialogs.h"
@@ -49,7 +48,7 @@ ConfigResults ConfigOperations::read_config_file() {
 }
 
 void ConfigOperations::load_config() {
-  std::cout << "[info]加載配置檔案" << std::endl;
+  diag::info("加載配置檔案");
   ConfigResults results = read_config_file();
   // Stored together only after the whole parse succeeded.
   shared_lists_.replace_catalogue(std::move(results.book_name_list),
@@ -97,14 +96,14 @@ void ConfigOperations::add_book_to_config(const std::string& window, const std::
 void ConfigOperations::add_book_line(const std::string& book_name, const std::string& book_path) {
   config::Store store(config_);
   config::add_book(store, book_name, book_path);
-  std::cout << config::added_book_report(book_name) << std::endl;
+  diag::line(config::added_book_report(book_name));
 }
 
 void ConfigOperations::delete_match_startswith_value_in_config(
     const std::string& startswith_string) {
   config::Store store(config_);
   for (const std::string& line : config::delete_matching(store, startswith_string))
-    std::cout << config::removed_line_report(line) << std::endl;
+    diag::line(config::removed_line_report(line));
 }
 
 void ConfigOperations::clean_config(const std::string& window) {

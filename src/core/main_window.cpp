@@ -3,9 +3,9 @@
 #include "core/main_window.h"
 
 #include <filesystem>
-#include <iostream>
 #include <set>
 
+#include "base/diagnostics.h"
 #include "base/file_io.h"
 #include "core/pictures.h"
 #include "imaging/photo.h"
@@ -77,7 +77,7 @@ std::function<void()> MainWindow::guarded(std::function<void()> command) const {
 }
 
 void MainWindow::build(const std::vector<std::string>& book_names, MainWindowCommands commands) {
-  std::cout << "[info]正在設定icon中..." << std::endl;
+  diag::info("正在設定icon中...");
   try {
     imaging::set_window_icon(interp_, root_.path(), textures_.tomevault);
   } catch (const std::exception& e) {
@@ -93,13 +93,13 @@ void MainWindow::build(const std::vector<std::string>& book_names, MainWindowCom
   try {
     const std::string id = interp_.call({"winfo", "id", root_.path()}).str();
     if (auto reason = platform::set_dark_title_bar(std::stoul(id, nullptr, 0)))
-      std::cout << "[err]設定黑色標題欄失敗 " << *reason << std::endl;
+      diag::error("設定黑色標題欄失敗 " + *reason);
   } catch (const std::exception& e) {
-    std::cout << "[err]設定黑色標題欄失敗 " << e.what() << std::endl;
+    diag::error(std::string("設定黑色標題欄失敗 ") + e.what());
   }
 
   show_duplicate_name_warning(book_names);
-  std::cout << "[info]主版面加載中..." << std::endl;
+  diag::info("主版面加載中...");
 
   main_label_ =
       tk::Widget::create(interp_, "canvas", root_.path(),
@@ -135,7 +135,7 @@ void MainWindow::draw_start_wallpaper() {
   std::optional<std::string>& path = appearance_.main_label_background_path;
   if (!path) return;
   // A path dropped here holds for this run only; config.ini keeps it.
-  std::cout << "[info]檢測到可用背景! 套用中..." << std::endl;
+  diag::info("檢測到可用背景! 套用中...");
   std::error_code ec;
   if (!std::filesystem::exists(file::from_u8(*path), ec)) {
     tk::show_error(interp_, "錯誤", "指定背景文件不存在!");

@@ -1,7 +1,6 @@
 // Changing the main window's look after it is built: the canvas follows its size and
 // the wallpaper or colour in force; the tool bar takes a new colour.
-#include <iostream>
-
+#include "base/diagnostics.h"
 #include "core/main_window.h"
 #include "core/pictures.h"
 #include "imaging/photo.h"
@@ -62,7 +61,7 @@ void MainWindow::reset_main_label() {
   interp_.call({"update", "idletasks"});
   const std::string color = main_label_.cget("-background").str();
   // The colour read back from the canvas, as the settings window's reset reports it.
-  std::cout << color << std::endl;
+  diag::line(color);
   for (themed::ImageTextButton& button : btn_list_) {
     button.set_face_color(color);
     button.set_outer_color(color);

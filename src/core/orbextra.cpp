@@ -1,12 +1,12 @@
 #include "core/orbextra.h"
 
 #include <charconv>
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "base/diagnostics.h"
 #include "tk/gui_thread.h"
 #include "tk/widget.h"
 
@@ -29,12 +29,11 @@ const char* icon_image(const std::string& type) {
 }
 
 void print_unknown_usage(const std::string& type) {
-  std::cout << "[orb]Unknown usage. Use type 'info' or 'warning' or 'error' not " << type
-            << std::endl;
+  diag::line("[orb]Unknown usage. Use type 'info' or 'warning' or 'error' not " + type);
 }
 
 void print_exception(const std::exception& e) {
-  std::cout << "[orb]Exception: " << e.what() << std::endl;
+  diag::line(std::string("[orb]Exception: ") + e.what());
 }
 
 int timeout_ms(const OrbTimeout& timeout) {

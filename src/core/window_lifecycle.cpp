@@ -1,7 +1,6 @@
 #include "core/window_lifecycle.h"
 
-#include <iostream>
-
+#include "base/diagnostics.h"
 #include "tk/gui_thread.h"
 
 namespace tv {
@@ -47,7 +46,7 @@ void MainWindowLifecycle::close_window() {
     interp_.call({"wm", "withdraw", window_.path()});
     return;
   }
-  std::cout << close_ends_program_notice() << std::endl;
+  diag::line(close_ends_program_notice());
   delete_window();
 }
 
@@ -58,9 +57,9 @@ void MainWindowLifecycle::delete_window() {
 void MainWindowLifecycle::set_tray_presence(TrayPresence presence) {
   const TrayPresence before = presence_;
   presence_ = presence;
-  if (auto notice = presence_notice(before, presence)) std::cout << *notice << std::endl;
+  if (auto notice = presence_notice(before, presence)) diag::line(*notice);
   if (close_button_hides(presence) || !window_.exists() || !hidden()) return;
-  std::cout << window_shown_again_notice() << std::endl;
+  diag::line(window_shown_again_notice());
   interp_.call({"wm", "deiconify", window_.path()});
 }
 

@@ -1,7 +1,6 @@
 #include "dialogs/about_animation.h"
 
 #include <chrono>
-#include <iostream>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "base/background_thread.h"
+#include "base/diagnostics.h"
 #include "core/orbextra.h"
 #include "core/rolling_text.h"
 #include "imaging/photo.h"
@@ -49,7 +49,7 @@ std::optional<Outcome> play_picture_loops(const std::shared_ptr<EasterEgg>& egg,
         *frame = imaging::open_picture_cached(egg->picture)
                      .resampled(size, size, imaging::Filter::lanczos);
       } catch (const imaging::PictureError& e) {
-        std::cout << "[err]" << e.what() << std::endl;
+        diag::error(e.what());
         return Outcome::picture_failed;
       }
       // Not waited for: the frames queue up in order on the GUI thread.
@@ -153,14 +153,14 @@ Outcome run(const std::shared_ptr<EasterEgg>& egg, EasterEggEnd& end) {
 }  // namespace
 
 void label_easter_egg(const std::shared_ptr<EasterEgg>& egg) {
-  std::cout << "[?\?\?]!!!!!!!!!!!!!!!!!!!!" << std::endl;
+  diag::line("[?\?\?]!!!!!!!!!!!!!!!!!!!!");
   if (egg->easter_egg_started) return;
   try {
     BackgroundThread worker([egg] { become_small_and_big(egg); });
     worker.start();
   } catch (const std::system_error& e) {
     // No thread to be had: nothing started, so a later press may try again.
-    std::cout << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
     return;
   }
   egg->easter_egg_started = true;
@@ -177,7 +177,7 @@ void become_small_and_big(const std::shared_ptr<EasterEgg>& egg) {
   } catch (const std::exception& e) {
     // The tool ended under a waiting box, or a box failed in a way its own code does
     // not report: the animation ends, the tool goes on.
-    std::cout << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
     end.outcome = Outcome::stopped;
   }
   if (egg->observer) egg->observer(end);

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "base/diagnostics.h"
 #include "imaging/window_icon.h"
 #include "scheduler/logic/auto_book_runner.h"
 #include "tk/dialogs.h"
@@ -19,7 +20,7 @@ void show_notice_window(tk::Interp& interp, const std::string& icon, const std::
   try {
     imaging::set_window_icon(interp, path, icon);
   } catch (const std::exception& e) {
-    std::cout << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
   }
   tk::Widget label =
       tk::Widget::create(interp, "label", path, {"-text", "正在打開電子書 " + book_name});

@@ -1,11 +1,11 @@
 #include "scheduler/automatic_window.h"
 
 #include <algorithm>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "base/diagnostics.h"
 #include "imaging/window_icon.h"
 #include "scheduler/logic/schedule_input.h"
 #include "scheduler/logic/schedule_line.h"
@@ -77,7 +77,7 @@ struct AutomaticWindow {
     const std::vector<Obj> selected = listbox("curselection").elements();
     if (selected.empty()) {
       // The list lost its selection, for instance to text selected in an entry.
-      std::cout << "警告: 無法從listbox取得現在選取的項目。 沒有選取的項目" << std::endl;
+      diag::line("警告: 無法從listbox取得現在選取的項目。 沒有選取的項目");
       return;
     }
     if (no_book_available) return;
@@ -139,7 +139,7 @@ struct AutomaticWindow {
         has_a ? do_convert_time_a() : do_convert_time_b();
     if (!time) return;
 
-    std::cout << "Time : " << time->time_value << std::endl;
+    diag::line("Time : " + time->time_value);
     const std::string line = schedule::format_schedule_line(*book, time->time_value);
     try {
       host.write_new_line_to_config(line);
@@ -264,7 +264,7 @@ tk::Widget automatic_window(tk::Interp& tcl, const std::string& icon, AutomaticW
   try {
     imaging::set_window_icon(tcl, top, icon);
   } catch (const std::exception& e) {
-    std::cout << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
   }
   tcl.call({"wm", "resizable", top, 0, 0});
   host.forget_chosen_book();

@@ -2,9 +2,9 @@
 
 #include <tcl.h>
 
-#include <iostream>
 #include <mutex>
 
+#include "base/diagnostics.h"
 #include "tk/interp.h"
 
 namespace tv::tk {
@@ -27,9 +27,9 @@ int run_posted(Tcl_Event* event, int flags) {
     try {
       (*fn)();
     } catch (const std::exception& e) {
-      std::cerr << "[err]" << e.what() << std::endl;
+      diag::error(e.what());
     } catch (...) {
-      std::cerr << "[err]unknown error in a posted closure" << std::endl;
+      diag::error("unknown error in a posted closure");
     }
     delete fn;
   }

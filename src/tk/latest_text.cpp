@@ -2,9 +2,9 @@
 
 #include <tcl.h>
 
-#include <iostream>
 #include <mutex>
 
+#include "base/diagnostics.h"
 #include "tk/gui_thread.h"
 
 namespace tv::tk {
@@ -52,7 +52,7 @@ void show_latest(const std::shared_ptr<State>& state) {
   try {
     state->show(text);
   } catch (const std::exception& e) {
-    std::cerr << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
   }
 }
 

@@ -107,7 +107,7 @@ TEST_F(Pictures, AFullDiskDuringTheFirstExtractionShowsABoxAndLeavesNoCutPicture
   ToolFolder full;
   ToolProcess tool(full, {"--no-background"}, ProcessLimits{50000});
   expect_failure_box_then_exit_one(tool);
-  EXPECT_NE(tool.err().find("File too large"), std::string::npos) << tool.err();
+  EXPECT_NE(tool.out().find("File too large"), std::string::npos) << tool.out();
 
   // Every picture there is whole; the one that did not fit is not there at all.
   const fs::path assets = full.dir() / "assets";
@@ -139,7 +139,7 @@ TEST_F(Pictures, AnAssetsFolderThatCannotBeMadeShowsABox) {
   fs::create_symlink(folder.dir() / "nowhere" / "at all", folder.dir() / "assets");
   ToolProcess tool(folder, {"--no-background"});
   expect_failure_box_then_exit_one(tool);
-  EXPECT_NE(tool.err().find("assets'"), std::string::npos) << tool.err();
+  EXPECT_NE(tool.out().find("assets'"), std::string::npos) << tool.out();
   EXPECT_FALSE(fs::exists(folder.dir() / "config.ini"));
 }
 

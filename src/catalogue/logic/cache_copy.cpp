@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/diagnostics.h"
 #include "base/file_io.h"
 
 #ifdef _WIN32
@@ -50,7 +51,7 @@ void copy_one(FolderCopy& files, std::size_t index, const fs::path& from, const 
   try {
     const std::string text = copying_text(from);
     if (hooks.status) hooks.status(text);
-    if (hooks.console) *hooks.console << text + "\n";
+    if (hooks.console) diag::line(*hooks.console, text);
     if (hooks.copy_file) {
       hooks.copy_file(from, to);
     } else {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "base/diagnostics.h"
 #include "catalogue/logic/cache_copy.h"
 
 namespace tv::cache {
@@ -19,7 +20,6 @@ void do_cache(const CacheRequest& request, RunWindow& window, std::ostream& cons
   hooks.console = &console;
   const CopyReport report =
       copy_tree(request.source_folder, dest_path, request.cache_folder, hooks);
-  console.flush();
 
   if (!report.failed()) {
     window.show_box(BoxKind::info, "資訊", "緩存成功!");

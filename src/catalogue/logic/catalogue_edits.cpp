@@ -1,5 +1,6 @@
 #include "catalogue/logic/catalogue_edits.h"
 
+#include "base/diagnostics.h"
 #include "catalogue/logic/book_lines.h"
 
 namespace tv::catalogue {
@@ -10,7 +11,7 @@ bool del_book(BooksDict& books_dict, config::Store& store, const std::string& bo
   const BookLinesRemoval removal = remove_book_lines(store.read(), book_name);
   store.write(removal.text);
   for (const RemovedBookLine& line : removal.removed)
-    console << removal_report(line) << std::endl;
+    diag::line(console, removal_report(line));
   return true;
 }
 
@@ -18,7 +19,7 @@ bool add_book(config::Store& store, std::string_view book_name, std::string_view
               std::ostream& console) {
   if (book_name.empty() || book_path.empty()) return false;
   config::add_book(store, book_name, book_path);
-  console << config::added_book_report(book_name) << std::endl;
+  diag::line(console, config::added_book_report(book_name));
   return true;
 }
 

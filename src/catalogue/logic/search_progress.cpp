@@ -1,5 +1,6 @@
 #include "catalogue/logic/search_progress.h"
 
+#include "base/diagnostics.h"
 #include "base/utf8.h"
 
 namespace tv::search {
@@ -58,7 +59,7 @@ void ConsoleLines::line(std::string_view text) {
 
 void ConsoleLines::flush() {
   if (!pending_.empty()) {
-    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    diag::lines(out_, pending_);
     pending_.clear();
   }
   out_.flush();

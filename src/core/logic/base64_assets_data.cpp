@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <ostream>
 #include <system_error>
 #include <vector>
 
+#include "base/diagnostics.h"
 #include "base/errors.h"
 #include "base/file_io.h"
 
@@ -174,22 +174,21 @@ void extract(std::string_view data, const fs::path& working_dir, std::ostream& o
   for (auto end = data.find('\n'); end != std::string_view::npos;
        start = end + 1, end = data.find('\n', start)) {
     const std::string_view line = data.substr(start, end - start);
-    out << "[資源解碼器]解析格式中...\n";
+    diag::line(out, "[資源解碼器]解析格式中...");
     const auto asset = match_asset_line(line);
     if (!asset) {
-      out << "無法解析該資訊格式！\n";
+      diag::line(out, "無法解析該資訊格式！");
       continue;
     }
-    out << "[資源解碼器] 資源 " << asset->stem << " 解析完成! 正在解碼base64...\n";
+    diag::line(out, "[資源解碼器] 資源 " + asset->stem + " 解析完成! 正在解碼base64...");
     const std::string bytes = decode_base64(asset->encoded_image);
     const std::string file_name = asset->stem + "." + asset->extension;
     // All or nothing: a full disk must not leave a cut picture that every later
     // start would fail on.
     file::write_atomically(folder / file_name, bytes);
-    out << file_name << " 解壓完成!\n";
+    diag::line(out, file_name + " 解壓完成!");
   }
-  out << "[資源解碼器]所有檔案已解碼並儲存至工具根目錄的assets檔案夾!\n";
-  out.flush();
+  diag::line(out, "[資源解碼器]所有檔案已解碼並儲存至工具根目錄的assets檔案夾!");
 }
 
 std::string convert_folder(const fs::path& assets_dir) {

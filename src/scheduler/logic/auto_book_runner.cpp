@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/diagnostics.h"
 #include "base/errors.h"
 #include "scheduler/logic/due_test.h"
 
@@ -134,7 +135,7 @@ void AutoBookRunner::mark_fired(const std::shared_ptr<ActiveTasks>& active_tasks
 
 void AutoBookRunner::print_line(const std::string& line) {
   // One write per line, so lines of other threads do not cut into it.
-  console_ << (line + "\n") << std::flush;
+  diag::line(console_, line);
 }
 
 }  // namespace tv::schedule

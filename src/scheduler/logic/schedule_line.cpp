@@ -1,5 +1,6 @@
 #include "scheduler/logic/schedule_line.h"
 
+#include "base/diagnostics.h"
 #include "base/utf8.h"
 
 #include <algorithm>
@@ -157,9 +158,8 @@ std::vector<AutoOpenTask> read_tasks(const std::vector<std::string>& auto_open_l
     if (parsed.task) {
       tasks.push_back(std::move(*parsed.task));
     } else if (parsed.invalid_one_time_value) {
-      console << ("[排程] 指定時間無效，已略過: " + std::string(utf8::strip_white_space(entry)) +
-                  "\n")
-              << std::flush;
+      diag::line(console,
+                 "[排程] 指定時間無效，已略過: " + std::string(utf8::strip_white_space(entry)));
     }
   }
   return tasks;
