@@ -2,6 +2,9 @@
 # Fails when a source file includes a header of a layer it may not use. The layers and
 # their allowed arrows are the table below (and the README's layout section): each
 # folder may include its own headers and those of the folders listed after it.
+# Fails too when a source file outside the Tk binding (src/tk/) and the imaging
+# layer's photo code includes a header of Tcl or Tk itself (<tcl.h>, "tk.h",
+# <tclInt.h>, <tk8.6/tkPlatDecls.h>...): the other layers reach Tcl through the binding.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -11,6 +14,7 @@ declare -A allowed=(
   [tk]="base"
   [imaging]="base tk"
   [themed]="base tk imaging"
+  [tray]="base platform tk imaging"
   [core/logic]="base platform"
   [catalogue/logic]="base platform core/logic"
   [scheduler/logic]="base platform core/logic"
@@ -46,6 +50,19 @@ includes_of() {
   sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$1"
 }
 
+# The headers of Tcl and Tk that a file includes, in quotes or angle brackets, with or
+# without a folder: tcl.h, tk.h and their tclXxx.h and tkXxx.h.
+tcl_headers_of() {
+  sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]\([^>"]*\)[>"].*/\1/p' "$1" |
+    grep -E '(^|/)(tcl|tk)([A-Z][A-Za-z0-9_]*)?\.h$' || true
+}
+
+# The files that may include them: the binding, and the photo code that hands a
+# picture's pixels to Tk.
+may_include_tcl() {
+  [[ $1 == src/tk/* || $1 == src/imaging/photo.cpp ]]
+}
+
 may_use() {
   local from=$1 to=$2
   [[ ${allowed[$from]} == "*" || $to == "$from" ]] && return 0
@@ -73,6 +90,13 @@ helper_keeps_to() {
 status=0
 cd "$root"
 while IFS= read -r file; do
+  if ! may_include_tcl "$file"; then
+    while IFS= read -r header; do
+      [[ -z $header ]] && continue
+      echo "$file includes Tcl/Tk's \"$header\": only src/tk/ and src/imaging/photo.cpp may"
+      status=1
+    done < <(tcl_headers_of "$file")
+  fi
   rel=${file#src/}
   from=$(layer_of "$(dirname "$rel")")
   [[ -z $from ]] && { echo "no layer for $file"; status=1; continue; }

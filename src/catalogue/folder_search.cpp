@@ -114,7 +114,7 @@ void search_book(tk::Interp& interp, FolderSearchHost& host, const std::string& 
   // its command. Both go once the window has.
   run->label_command = interp.create_command([run] { show_latest_path(*run); }, "search_label");
   themed::run_when_destroyed(interp, w, [run] {
-    if (Tcl_InterpDeleted(run->interp.raw())) return;
+    if (run->interp.deleted()) return;
     if (!run->label_timer.empty()) run->interp.call({"after", "cancel", run->label_timer});
     run->interp.delete_command(run->label_command);
   });

@@ -1,7 +1,5 @@
 #include "catalogue/lightweight_search.h"
 
-#include <tcl.h>
-
 #include "base/diagnostics.h"
 #include "catalogue/logic/book_row.h"
 #include "catalogue/logic/bulk_add.h"
@@ -113,7 +111,7 @@ void build_result_frame(const std::shared_ptr<QuickSearch>& q) {
   const std::shared_ptr<FoundList> found_list = q->host.found_list();
   const std::string variable = found_list->renew();
   themed::run_when_destroyed(tcl, q->window.path(), [&tcl, found_list, variable] {
-    if (!Tcl_InterpDeleted(tcl.raw())) found_list->release(variable);
+    if (!tcl.deleted()) found_list->release(variable);
   });
 
   const tk::Widget caption = tk::Widget::create(

@@ -5,8 +5,10 @@
 // no gesture: clicks made meanwhile are dropped, not replayed afterwards.
 //
 // On X11 the icon is a freedesktop tray icon (tktray) in a Tcl interpreter of its own,
-// with its own Tk, on the tray thread; on Windows a Shell_NotifyIconW icon owned by a
-// message-only window with its own message loop on that thread.
+// with its own Tk, on the tray thread: it lives above the Tk binding, in src/tray/,
+// which defines make_tray_icon for the Linux build. On Windows it is a Shell_NotifyIconW
+// icon owned by a message-only window with its own message loop on that thread
+// (platform/win32/tray_icon.cpp). Both share the loop's handshake (tray_loop_state.h).
 #include <functional>
 #include <memory>
 #include <stdexcept>

@@ -1,7 +1,5 @@
 #include "themed/image_text_button.h"
 
-#include <tcl.h>
-
 #include <algorithm>
 #include <sstream>
 #include <vector>

@@ -43,6 +43,10 @@ int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
 
 void delete_command_data(ClientData data) { delete static_cast<CommandData*>(data); }
 
+#ifndef _WIN32
+int ignore_x_error(ClientData, XErrorEvent*) { return 0; }
+#endif
+
 // A command to delete later, when its widget is gone or the loop is idle.
 struct WidgetTie {
   Tcl_Interp* interp;
@@ -95,6 +99,8 @@ Interp::Interp() : interp_(Tcl_CreateInterp()) {
 Interp::~Interp() {
   if (interp_ && !Tcl_InterpDeleted(interp_)) Tcl_DeleteInterp(interp_);
 }
+
+bool Interp::deleted() const { return !interp_ || Tcl_InterpDeleted(interp_); }
 
 Obj Interp::call(const std::vector<Obj>& words) {
   std::vector<Tcl_Obj*> raw_words;
@@ -180,6 +186,19 @@ void Interp::main_loop() {
 
 bool Interp::do_one_event(bool wait) {
   return Tcl_DoOneEvent(wait ? TCL_ALL_EVENTS : (TCL_ALL_EVENTS | TCL_DONT_WAIT)) != 0;
+}
+
+void Interp::flush_display() {
+#ifndef _WIN32
+  if (Tk_Window main = Tk_MainWindow(interp_)) XFlush(Tk_Display(main));
+#endif
+}
+
+void Interp::ignore_bad_window_errors() {
+#ifndef _WIN32
+  if (Tk_Window main = Tk_MainWindow(interp_))
+    Tk_CreateErrorHandler(Tk_Display(main), BadWindow, -1, -1, ignore_x_error, nullptr);
+#endif
 }
 
 }  // namespace tv::tk

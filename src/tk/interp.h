@@ -38,6 +38,8 @@ class Interp {
   Interp& operator=(const Interp&) = delete;
 
   Tcl_Interp* raw() const { return interp_; }
+  // The interpreter is being deleted or is gone: nothing may be called in it any more.
+  bool deleted() const;
 
   Obj call(const std::vector<Obj>& words);
   Obj call(std::initializer_list<Obj> words) { return call(std::vector<Obj>(words)); }
@@ -72,6 +74,14 @@ class Interp {
   void quit_main_loop() { quit_requested_ = true; }
   // Runs pending events; with `wait`, blocks until at least one arrives.
   bool do_one_event(bool wait = false);
+
+  // Sends the requests made so far to the X server now, without waiting for the
+  // event loop (nothing on Windows).
+  void flush_display();
+  // The X server's BadWindow errors on this interpreter's display are ignored instead
+  // of ending the process: for a display connection that serves windows of another
+  // program, which may end at any moment (nothing on Windows).
+  void ignore_bad_window_errors();
 
  private:
   Tcl_Interp* interp_;

@@ -8,10 +8,10 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <iostream>
 #include <mutex>
 #include <vector>
 
+#include "platform/tray_loop_state.h"
 #include "platform/win32/wide.h"
 
 namespace tv::platform {
@@ -124,25 +124,17 @@ class NotifyTrayIcon final : public TrayIcon {
   void poll();
   void show_menu();
   void choose(std::size_t index);
-  void tell_shown();
 
   TrayIconSpec spec_;
   HWND window_ = nullptr;
   HMENU menu_ = nullptr;
   HICON icon_ = nullptr;
   int icon_height_ = 0;
-
-  std::mutex mutex_;  // guards loop_ and stop_requested_, which stop() reads
-  enum class Loop { not_started, running, ended } loop_ = Loop::not_started;
-  bool stop_requested_ = false;
-
-  // The tray thread's own state.
-  bool stopping_ = false;
-  bool busy_ = false;  // a menu callback runs: gestures are dropped
-  bool shown_ = false;
+  TrayLoopState state_;
 };
 
-NotifyTrayIcon::NotifyTrayIcon(TrayIconSpec spec) : spec_(std::move(spec)) {
+NotifyTrayIcon::NotifyTrayIcon(TrayIconSpec spec)
+    : spec_(std::move(spec)), state_(spec_.on_shown_changed) {
   if (!spec_.picture) throw TrayIconError("the tray icon has no picture");
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW window_class{};
@@ -172,8 +164,7 @@ NotifyTrayIcon::NotifyTrayIcon(TrayIconSpec spec) : spec_(std::move(spec)) {
     DestroyWindow(window_);
     throw;
   }
-  shown_ = add_icon();
-  tell_shown();
+  state_.set_shown(add_icon());
 }
 
 NotifyTrayIcon::~NotifyTrayIcon() {
@@ -214,38 +205,23 @@ bool NotifyTrayIcon::add_icon() {
 }
 
 void NotifyTrayIcon::run() {
-  {
-    std::lock_guard lock(mutex_);
-    if (loop_ != Loop::not_started) return;
-    if (stop_requested_) {
-      loop_ = Loop::ended;
-      return;
-    }
-    loop_ = Loop::running;
-  }
+  if (!state_.begin_loop()) return;
   SetTimer(window_, kPollTimer, kPollMs, nullptr);
   MSG message;
-  while (!stopping_) {
+  while (!state_.stopping()) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0 || got == -1) break;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   KillTimer(window_, kPollTimer);
-  std::lock_guard lock(mutex_);
-  loop_ = Loop::ended;
+  state_.loop_ended();
 }
 
 void NotifyTrayIcon::stop() {
-  std::lock_guard lock(mutex_);
-  if (loop_ == Loop::ended) return;
-  if (loop_ == Loop::not_started) {
-    stop_requested_ = true;
-    return;
-  }
   // Only the tray thread touches its state: the stop travels as a message, which
   // also wakes the loop when it waits.
-  PostMessageW(window_, kStopMessage, 0, 0);
+  state_.request_stop([this] { PostMessageW(window_, kStopMessage, 0, 0); });
 }
 
 LRESULT CALLBACK NotifyTrayIcon::window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -257,13 +233,13 @@ LRESULT CALLBACK NotifyTrayIcon::window_procedure(HWND window, UINT message, WPA
 LRESULT NotifyTrayIcon::on_message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case kStopMessage:
-      stopping_ = true;
+      state_.end_loop();
       return 0;
     case WM_TIMER:
       if (w == kPollTimer) poll();
       return 0;
     case kNotifyMessage:
-      if (busy_ || stopping_) return 0;
+      if (state_.deaf()) return 0;
       if (LOWORD(l) == WM_RBUTTONUP || LOWORD(l) == WM_CONTEXTMENU) show_menu();
       return 0;
     default:
@@ -274,11 +250,7 @@ LRESULT NotifyTrayIcon::on_message(UINT message, WPARAM w, LPARAM l) {
 void NotifyTrayIcon::poll() {
   // Modifying an icon the area no longer holds fails; it is added again then.
   NOTIFYICONDATAW data = icon_data(NIF_TIP);
-  const bool present = Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE || add_icon();
-  if (present != shown_) {
-    shown_ = present;
-    tell_shown();
-  }
+  state_.set_shown(Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE || add_icon());
 }
 
 void NotifyTrayIcon::show_menu() {
@@ -294,30 +266,12 @@ void NotifyTrayIcon::show_menu() {
 }
 
 void NotifyTrayIcon::choose(std::size_t index) {
-  if (busy_ || stopping_ || index >= spec_.menu.size()) return;
-  const TrayMenuItem& item = spec_.menu[index];
-  busy_ = true;
-  try {
-    if (item.on_choose) item.on_choose(*this, item);
-  } catch (const std::exception& e) {
-    std::cerr << "[err]" << e.what() << std::endl;
-  } catch (...) {
-    std::cerr << "[err]unknown error in a tray menu item" << std::endl;
-  }
-  // Clicks made while the callback ran are dropped, not replayed.
-  MSG dropped;
-  while (PeekMessageW(&dropped, window_, kNotifyMessage, kNotifyMessage, PM_REMOVE)) {
-  }
-  busy_ = false;
-}
-
-void NotifyTrayIcon::tell_shown() {
-  if (!spec_.on_shown_changed) return;
-  try {
-    spec_.on_shown_changed(shown_);
-  } catch (const std::exception& e) {
-    std::cerr << "[err]" << e.what() << std::endl;
-  }
+  state_.choose(*this, spec_.menu, index, {}, [this] {
+    // Clicks made while the callback ran are dropped, not replayed.
+    MSG dropped;
+    while (PeekMessageW(&dropped, window_, kNotifyMessage, kNotifyMessage, PM_REMOVE)) {
+    }
+  });
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#include "platform/tray_loop_state.h"
+
+#include <exception>
+#include <iostream>
+
+namespace tv::platform {
+
+void TrayLoopState::request_stop(const std::function<void()>& tell_loop) {
+  std::lock_guard lock(mutex_);
+  if (loop_ == Loop::ended) return;
+  if (loop_ == Loop::not_started) {
+    stop_requested_ = true;
+    return;
+  }
+  tell_loop();
+}
+
+bool TrayLoopState::begin_loop() {
+  std::lock_guard lock(mutex_);
+  if (loop_ != Loop::not_started) return false;
+  if (stop_requested_) {
+    loop_ = Loop::ended;
+    return false;
+  }
+  loop_ = Loop::running;
+  return true;
+}
+
+void TrayLoopState::loop_ended() {
+  std::lock_guard lock(mutex_);
+  loop_ = Loop::ended;
+}
+
+void TrayLoopState::choose(TrayIcon& icon, const std::vector<TrayMenuItem>& menu, std::size_t index,
+                           const std::function<void()>& before,
+                           const std::function<void()>& after) {
+  if (deaf() || index >= menu.size()) return;
+  const TrayMenuItem& item = menu[index];
+  busy_ = true;
+  try {
+    if (before) before();
+  } catch (const std::exception& e) {
+    std::cerr << "[err]" << e.what() << std::endl;
+  }
+  try {
+    if (item.on_choose) item.on_choose(icon, item);
+  } catch (const std::exception& e) {
+    std::cerr << "[err]" << e.what() << std::endl;
+  } catch (...) {
+    std::cerr << "[err]unknown error in a tray menu item" << std::endl;
+  }
+  try {
+    if (after) after();
+  } catch (const std::exception& e) {
+    std::cerr << "[err]" << e.what() << std::endl;
+  }
+  busy_ = false;
+}
+
+void TrayLoopState::set_shown(bool shown) {
+  if (shown_ == shown) return;
+  shown_ = shown;
+  if (!on_shown_changed_) return;
+  try {
+    on_shown_changed_(shown);
+  } catch (const std::exception& e) {
+    std::cerr << "[err]" << e.what() << std::endl;
+  }
+}
+
+}  // namespace tv::platform
