@@ -1,7 +1,8 @@
 #include "platform/tray_loop_state.h"
 
 #include <exception>
-#include <iostream>
+
+#include "base/diagnostics.h"
 
 namespace tv::platform {
 
@@ -40,19 +41,19 @@ void TrayLoopState::choose(TrayIcon& icon, const std::vector<TrayMenuItem>& menu
   try {
     if (before) before();
   } catch (const std::exception& e) {
-    std::cerr << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
   }
   try {
     if (item.on_choose) item.on_choose(icon, item);
   } catch (const std::exception& e) {
-    std::cerr << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
   } catch (...) {
-    std::cerr << "[err]unknown error in a tray menu item" << std::endl;
+    diag::error("unknown error in a tray menu item");
   }
   try {
     if (after) after();
   } catch (const std::exception& e) {
-    std::cerr << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
   }
   busy_ = false;
 }
@@ -64,7 +65,7 @@ void TrayLoopState::set_shown(bool shown) {
   try {
     on_shown_changed_(shown);
   } catch (const std::exception& e) {
-    std::cerr << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
   }
 }
 

@@ -6,7 +6,6 @@
 // The Linux build's make_tray_icon and remove_tray_icons of platform/tray_icon.h are
 // defined here, at the end; the Windows build's are in platform/win32/tray_icon.cpp.
 #include <algorithm>
-#include <iostream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/diagnostics.h"
 #include "imaging/photo.h"
 #include "platform/tray_icon.h"
 #include "platform/tray_loop_state.h"
@@ -139,8 +139,7 @@ void TktrayIcon::build() {
       "tray_gesture");
   const std::string error_command = interp_.create_command(
       [](const std::vector<Obj>& args) {
-        std::cerr << "[err]tray icon: " << (args.empty() ? std::string() : args[0].str())
-                  << std::endl;
+        diag::error("tray icon: " + (args.empty() ? std::string() : args[0].str()));
         return Obj();
       },
       "tray_error");
@@ -214,7 +213,7 @@ void TktrayIcon::run() {
     call({"update", "idletasks"});
     interp_.flush_display();
   } catch (const TrayIconError& e) {
-    std::cerr << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
   }
 }
 
@@ -261,7 +260,7 @@ void TktrayIcon::gesture(const std::string& kind, int x, int y) {
       hide_tooltip();
     }
   } catch (const std::exception& e) {
-    std::cerr << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
   }
 }
 
@@ -270,7 +269,7 @@ void TktrayIcon::on_poll() {
   try {
     poll();
   } catch (const std::exception& e) {
-    std::cerr << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
   }
   if (!state_.stopping()) poll_timer_ = call({"after", kPollMs, poll_command_});
 }
@@ -294,7 +293,7 @@ void TktrayIcon::on_tooltip_due() {
   try {
     show_tooltip();
   } catch (const std::exception& e) {
-    std::cerr << "[err]" << e.what() << std::endl;
+    diag::error(e.what());
   }
 }
 
