@@ -24,16 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NoWindow : public tv::cache::RunWindow {
+class NoWindow : public tv::catalogue::RunWindow {
  public:
   void add_status_label(const std::string&) override {}
   void set_status(const std::string& text) override {
     const std::lock_guard lock(status_mutex_);
     status_ = text;
   }
-  void show_box(tv::cache::BoxKind kind, const std::string&, const std::string& message) override {
+  void show_box(tv::catalogue::BoxKind kind, const std::string&, const std::string& message) override {
     std::cerr << message << "\n";
-    if (kind != tv::cache::BoxKind::info) failed = true;
+    if (kind != tv::catalogue::BoxKind::info) failed = true;
   }
   void close() override {}
   bool failed = false;
@@ -44,14 +44,14 @@ class NoWindow : public tv::cache::RunWindow {
 };
 
 int copy(const std::string& source, const fs::path& tool_folder) {
-  tv::cache::CacheRequest request;
+  tv::catalogue::CacheRequest request;
   request.source_folder = source;
   request.cache_folder = fs::absolute(tool_folder) / "cache";
   request.log_file = fs::absolute(tool_folder) / "logs" / "error.txt";
   fs::create_directories(request.cache_folder);
   NoWindow window;
   std::mutex turns;
-  tv::cache::do_cache(request, window, std::cout, turns);
+  tv::catalogue::do_cache(request, window, std::cout, turns);
   return window.failed ? 1 : 0;
 }
 

@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::vector<std::string> names(argv + 2, argv + argc);
-  tv::search::EndEvent end_event;
-  tv::search::LatestText label;
+  tv::catalogue::EndEvent end_event;
+  tv::catalogue::LatestText label;
 
   // The stand-in for the GUI thread: woken by an offer, then reads until nothing new.
   std::mutex mutex;
@@ -44,10 +44,10 @@ int main(int argc, char** argv) {
   });
 
   std::size_t visited = 0;
-  tv::search::WalkResult result;
+  tv::catalogue::WalkResult result;
   {
-    tv::search::ConsoleLines console(std::cout);
-    result = tv::search::search_file(argv[1], tv::search::HitTest(names), end_event, console,
+    tv::catalogue::ConsoleLines console(std::cout);
+    result = tv::catalogue::search_file(argv[1], tv::catalogue::HitTest(names), end_event, console,
                                      [&](std::string_view path) {
                                        ++visited;
                                        if (!label.offer(path)) return;

@@ -21,7 +21,7 @@ int run(const char* argv0, std::vector<std::string> options) {
   tv::share_one_allocator_arena();
   int code = 1;
   try {
-    code = tv::start_program(argv0, options);
+    code = tv::app::start_program(argv0, options);
   } catch (const std::exception& e) {
     tv::diag::error(e.what());
     code = 1;

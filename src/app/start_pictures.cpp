@@ -12,17 +12,17 @@
 #include "imaging/prepared_pictures.h"
 #include "platform/screen.h"
 
-namespace tv {
+namespace tv::app {
 namespace {
 
 // The wallpaper that config.ini names, read as the start will read it; none when the
 // file is missing or does not parse, for the start to deal with.
 std::optional<std::string> configured_wallpaper(const std::filesystem::path& config) {
   try {
-    config::Store store(config);
+    core::Store store(config);
     if (!store.exists()) return std::nullopt;
     BooksDict ignored;
-    return config::parse(store.read(), "", "", ignored).background_path;
+    return core::parse(store.read(), "", "", ignored).background_path;
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -32,7 +32,7 @@ std::optional<std::string> configured_wallpaper(const std::filesystem::path& con
 
 void prepare_start_pictures(const std::filesystem::path& root_dir,
                             const std::filesystem::path& config) {
-  std::optional<Textures> textures;
+  std::optional<core::Textures> textures;
   try {
     textures.emplace(root_dir);
   } catch (const std::exception&) {
@@ -43,7 +43,7 @@ void prepare_start_pictures(const std::filesystem::path& root_dir,
     // Kept for the screen, as the main window will ask: the screen is asked on the
     // picture thread, not here, so the start does not wait for it.
     // Drawn at once at the size the main window first shows it.
-    const imaging::DrawSize drawn = MainWindow::wallpaper_size();
+    const imaging::DrawSize drawn = core::MainWindow::wallpaper_size();
     cached.push_back(
         {*wallpaper,
          [drawn] {
@@ -52,7 +52,7 @@ void prepare_start_pictures(const std::filesystem::path& root_dir,
          },
          imaging::PictureRequest{*wallpaper, drawn.width, drawn.height}});
   }
-  imaging::prepare_pictures(std::move(cached), MainWindow::button_pictures(*textures));
+  imaging::prepare_pictures(std::move(cached), core::MainWindow::button_pictures(*textures));
 }
 
-}  // namespace tv
+}  // namespace tv::app

@@ -3,11 +3,11 @@
 // wallpaper that config.ini names, and the buttons' pictures at their sizes.
 #include <filesystem>
 
-namespace tv {
+namespace tv::app {
 
 // Nothing is started for a tool folder whose pictures are still to be written; what
 // cannot be read is left to the start proper, which reports it.
 void prepare_start_pictures(const std::filesystem::path& root_dir,
                             const std::filesystem::path& config);
 
-}  // namespace tv
+}  // namespace tv::app

@@ -22,7 +22,7 @@
 #include "tk/gui_thread.h"
 #include "tk/interp.h"
 
-namespace tv {
+namespace tv::app {
 namespace {
 
 constexpr const char* already_running =
@@ -32,7 +32,7 @@ constexpr const char* already_running =
 
 bool assets_missing() {
   std::error_code ec;
-  return !std::filesystem::exists(globals().root_dir / "assets", ec);
+  return !std::filesystem::exists(core::globals().root_dir / "assets", ec);
 }
 
 // The boxes of a failed start belong to the root window made by the constructor,
@@ -98,7 +98,7 @@ int report_start_failure(tk::Interp& interp, std::exception_ptr error) {
     });
     if (again) {
       try {
-        assets::auto_extract();
+        core::auto_extract();
       } catch (const std::exception& e) {
         return report_extraction_failure(boxes, e);
       }
@@ -119,9 +119,9 @@ void settle_process(const char* argv0, const std::vector<std::string>& options) 
   tk::prepare_process(argv0);
   // A start from the Windows Run value, before the tool folder is taken from the
   // working directory the system gave it.
-  if (const auto folder = platform::login_start_folder(options, schedule::login_arguments()))
+  if (const auto folder = platform::login_start_folder(options, scheduler::login_arguments()))
     std::filesystem::current_path(*folder);
-  fix_globals();
+  core::fix_globals();
 }
 
 // Leaves `me` empty when another instance holds the lock. Gives false, having said
@@ -146,7 +146,7 @@ int refuse_second_start(tk::Interp& interp) {
 std::optional<int> extract_missing_assets(tk::Interp& interp) {
   if (!assets_missing()) return std::nullopt;
   try {
-    assets::auto_extract();
+    core::auto_extract();
   } catch (const std::exception& e) {
     // No window of the tool but this box.
     interp.call({"wm", "withdraw", "."});
@@ -190,15 +190,15 @@ int start_program(const char* argv0, const std::vector<std::string>& options) {
   // the pictures (a refused second start shows none, and a first start writes them
   // later).
   BackgroundThread(platform::read_font_configuration).start();
-  if (me && !assets_missing()) prepare_start_pictures(globals().root_dir, globals().config);
+  if (me && !assets_missing()) prepare_start_pictures(core::globals().root_dir, core::globals().config);
   tk::Interp interp;
   tk::open_gui_thread_queue();
   if (!me) return refuse_second_start(interp);
   // What rewrites of config.ini killed midway left; with the lock held, no other
   // instance is writing the file.
-  file::remove_leftover_temporaries(globals().config);
+  file::remove_leftover_temporaries(core::globals().config);
   if (const std::optional<int> failed = extract_missing_assets(interp)) return *failed;
   return run_tomevault(interp, options);
 }
 
-}  // namespace tv
+}  // namespace tv::app

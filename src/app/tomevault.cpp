@@ -25,7 +25,7 @@
 #include "scheduler/logic/scheduler_control.h"
 #include "themed/scalable_image.h"
 
-namespace tv {
+namespace tv::app {
 namespace {
 
 constexpr const char* kSearchEngineHome = "https://duckduckgo.com/";
@@ -33,7 +33,7 @@ constexpr const char* kSearchEngineHome = "https://duckduckgo.com/";
 }  // namespace
 
 Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, RunMode run_mode,
-                     std::unique_ptr<schedule::Clock> scheduler_clock)
+                     std::unique_ptr<scheduler::Clock> scheduler_clock)
     : interp_(interp),
       command_line_(std::move(command_line)),
       run_mode_(run_mode),
@@ -44,22 +44,22 @@ Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, 
                         interp.call({"wm", "geometry", ".", "1280x800"});
                         return root;
                       })),
-      textures_(in_step("Textures", [] { return Textures(globals().root_dir); })),
-      appearance_{Themes(globals().root_dir), std::nullopt},
-      main_window_(std::make_unique<MainWindow>(interp, window_, textures_, appearance_)),
+      textures_(in_step("core::Textures", [] { return core::Textures(core::globals().root_dir); })),
+      appearance_{core::Themes(core::globals().root_dir), std::nullopt},
+      main_window_(std::make_unique<core::MainWindow>(interp, window_, textures_, appearance_)),
       scheduler_clock_(scheduler_clock ? std::move(scheduler_clock)
-                                       : std::make_unique<schedule::LocalClock>()),
-      auto_book_thread_(std::make_unique<schedule::SchedulerControl>(
-          [this](const schedule::StopEvent&) { auto_book_main(); }, *scheduler_clock_, nullptr)),
-      config_operations_(std::make_unique<ConfigOperations>(interp, globals().config, appearance_,
+                                       : std::make_unique<scheduler::LocalClock>()),
+      auto_book_thread_(std::make_unique<scheduler::SchedulerControl>(
+          [this](const scheduler::StopEvent&) { auto_book_main(); }, *scheduler_clock_, nullptr)),
+      config_operations_(std::make_unique<core::ConfigOperations>(interp, core::globals().config, appearance_,
                                                             shared_lists_, books_dict_)),
-      window_lifecycle_(std::make_unique<MainWindowLifecycle>(interp, window_)),
+      window_lifecycle_(std::make_unique<core::MainWindowLifecycle>(interp, window_)),
       found_list_(std::make_shared<catalogue::FoundList>(interp)),
-      cache_windows_(std::make_unique<CacheWindows>(interp, static_cast<CacheBookHost&>(*this))),
-      about_boxes_(std::make_unique<dialogs::AboutBoxes>(interp, static_cast<AboutHost&>(*this))) {
+      cache_windows_(std::make_unique<catalogue::CacheWindows>(interp, static_cast<catalogue::CacheBookHost&>(*this))),
+      about_boxes_(std::make_unique<dialogs::AboutBoxes>(interp, static_cast<dialogs::AboutHost&>(*this))) {
   in_step("arguments_parser", [&] { arguments_parser(); });
   in_step("config", [&] {
-    if (!std::filesystem::exists(globals().config)) {
+    if (!std::filesystem::exists(core::globals().config)) {
       diag::info("正在建立配置檔案...");
       create_config();
     } else {
@@ -82,12 +82,12 @@ Tomevault::~Tomevault() {
 }
 
 void Tomevault::arguments_parser() {
-  const CommandLineOutcome outcome = parse_command_line(command_line_);
-  if (outcome.kind == CommandLineOutcome::Kind::help) {
+  const core::CommandLineOutcome outcome = core::parse_command_line(command_line_);
+  if (outcome.kind == core::CommandLineOutcome::Kind::help) {
     std::cout << outcome.text << std::flush;
     throw ProcessExit{outcome.exit_code};
   }
-  if (outcome.kind == CommandLineOutcome::Kind::usage_error) {
+  if (outcome.kind == core::CommandLineOutcome::Kind::usage_error) {
     std::cerr << outcome.text << std::flush;
     throw ProcessExit{outcome.exit_code};
   }
@@ -109,8 +109,8 @@ void Tomevault::main() {
   if (run_mode_ == RunMode::event_loop) interp_.main_loop();
 }
 
-MainWindowCommands Tomevault::main_window_commands() {
-  MainWindowCommands commands;
+core::MainWindowCommands Tomevault::main_window_commands() {
+  core::MainWindowCommands commands;
   commands.open_book = [this] { book_list_window().open_book_main_window(); };
   commands.lightweight_search = [this] { lightweight_search_window(); };
   commands.open_web_browser = [this] { open_web_browser(); };
@@ -135,14 +135,14 @@ void Tomevault::open_book(const std::string& window, const std::string& book_nam
 }
 
 void Tomevault::edit_book() {
-  tv::edit_book(interp_, textures_.tomevault, static_cast<EditBookHost&>(*this));
+  catalogue::edit_book(interp_, textures_.tomevault, static_cast<catalogue::EditBookHost&>(*this));
 }
 
-tv::OpenBook& Tomevault::book_list_window() {
-  if (!OpenBook_)
-    OpenBook_ =
-        std::make_unique<tv::OpenBook>(interp_, books_dict_, static_cast<OpenBookHost&>(*this));
-  return *OpenBook_;
+catalogue::OpenBook& Tomevault::book_list_window() {
+  if (!book_list_window_)
+    book_list_window_ =
+        std::make_unique<catalogue::OpenBook>(interp_, books_dict_, static_cast<catalogue::OpenBookHost&>(*this));
+  return *book_list_window_;
 }
 
 bool Tomevault::del_book(const std::string& book_name) {
@@ -181,19 +181,19 @@ void Tomevault::change_tool_bar_color(const std::string& color) {
 
 std::string Tomevault::resize_picture(const std::string& img_path, int sizeA, int sizeB,
                                       imaging::Filter method) {
-  return tv::resize_picture(interp_, img_path, sizeA, sizeB, method);
+  return core::resize_picture(interp_, img_path, sizeA, sizeB, method);
 }
 
 themed::ScalableImage Tomevault::resize_picture_themed(const std::string& img_path, int sizeA,
                                                        int sizeB, imaging::Filter method) {
-  return tv::resize_picture_themed(img_path, sizeA, sizeB, method);
+  return core::resize_picture_themed(img_path, sizeA, sizeB, method);
 }
 
 // --- configuration
 
 void Tomevault::create_config() { config_operations_->create_config(); }
 
-ConfigResults Tomevault::read_config_file() { return config_operations_->read_config_file(); }
+core::ConfigResults Tomevault::read_config_file() { return config_operations_->read_config_file(); }
 
 void Tomevault::load_config() { config_operations_->load_config(); }
 
@@ -222,8 +222,8 @@ void Tomevault::clean_config(const std::string& window) {
 // --- scheduler
 
 void Tomevault::auto_book_main() {
-  schedule::auto_book_main(
-      schedule::AutoBookBindings{
+  scheduler::auto_book_main(
+      scheduler::AutoBookBindings{
           interp_, shared_lists_, textures_.tomevault, *scheduler_clock_, scheduler_timers_,
           scheduler_fired_once_,
           [this](const std::string& window, const std::string& name, const std::string& path) {
@@ -232,7 +232,7 @@ void Tomevault::auto_book_main() {
       stop_auto_book_thread_flag());
 }
 
-schedule::StopEvent& Tomevault::stop_auto_book_thread_flag() {
+scheduler::StopEvent& Tomevault::stop_auto_book_thread_flag() {
   return auto_book_thread_->stop_event();
 }
 
@@ -240,16 +240,16 @@ void Tomevault::reset_auto_book_thread(const std::string& box_owner) {
   // Once the restart has let go of its lock: the box waits in the event loop, and a
   // restart from the tray meanwhile must not wait for the user's answer.
   auto_book_thread_->restart();
-  schedule::show_scheduler_restarted(interp_, box_owner);
+  scheduler::show_scheduler_restarted(interp_, box_owner);
 }
 
 void Tomevault::automatic_window() {
-  tv::automatic_window(interp_, textures_.clock_icon, static_cast<AutomaticWindowHost&>(*this));
+  scheduler::automatic_window(interp_, textures_.clock_icon, static_cast<scheduler::AutomaticWindowHost&>(*this));
 }
 
 std::vector<std::string> Tomevault::schedulable_books() const {
   // A row per position that both catalogue lists hold.
-  const config::ListsSnapshot lists = shared_lists_.snapshot();
+  const core::ListsSnapshot lists = shared_lists_.snapshot();
   std::vector<std::string> names = *lists.book_name_list;
   names.resize(std::min(names.size(), lists.book_executable_list->size()));
   return names;
@@ -259,4 +259,4 @@ void Tomevault::append_auto_open_line(const std::string& line) {
   shared_lists_.append_auto_open_line(line);
 }
 
-}  // namespace tv
+}  // namespace tv::app

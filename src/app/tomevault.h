@@ -34,41 +34,45 @@
 #include "tk/interp.h"
 #include "tk/widget.h"
 
-namespace tv {
-
 // Held through pointers and references only, so that a change to a window does not
 // rebuild everything that includes this header.
+namespace tv::catalogue {
 class CacheWindows;
+class OpenBook;
+}  // namespace tv::catalogue
+namespace tv::core {
 class ConfigOperations;
 struct ConfigResults;
 class MainWindow;
 class MainWindowLifecycle;
-class OpenBook;
 struct MainWindowCommands;
-namespace dialogs {
+}  // namespace tv::core
+namespace tv::dialogs {
 class AboutBoxes;
 }
-namespace platform {
+namespace tv::platform {
 class TrayIcon;
 struct TrayIconSpec;
 struct TrayMenuItem;
-}  // namespace platform
-namespace schedule {
+}  // namespace tv::platform
+namespace tv::scheduler {
 class SchedulerControl;
 class StopEvent;
-}  // namespace schedule
-namespace themed {
+}  // namespace tv::scheduler
+namespace tv::themed {
 class ScalableImage;
 }
 
-class Tomevault : private OpenBookHost,
-                  private EditBookHost,
-                  private FolderSearchHost,
-                  private LightweightSearchHost,
-                  private AutomaticWindowHost,
-                  private CacheBookHost,
-                  private SettingsHost,
-                  private AboutHost {
+namespace tv::app {
+
+class Tomevault : private catalogue::OpenBookHost,
+                  private catalogue::EditBookHost,
+                  private catalogue::FolderSearchHost,
+                  private catalogue::LightweightSearchHost,
+                  private scheduler::AutomaticWindowHost,
+                  private catalogue::CacheBookHost,
+                  private dialogs::SettingsHost,
+                  private dialogs::AboutHost {
  public:
   // Whether the constructor ends by running the event loop (the tool) or returns
   // once the main window is built (tests drive the loop themselves).
@@ -80,7 +84,7 @@ class Tomevault : private OpenBookHost,
   // another).
   Tomevault(tk::Interp& interp, std::vector<std::string> command_line,
             RunMode run_mode = RunMode::event_loop,
-            std::unique_ptr<schedule::Clock> scheduler_clock = nullptr);
+            std::unique_ptr<scheduler::Clock> scheduler_clock = nullptr);
   ~Tomevault() override;
   Tomevault(const Tomevault&) = delete;
   Tomevault& operator=(const Tomevault&) = delete;
@@ -125,7 +129,7 @@ class Tomevault : private OpenBookHost,
 
   // --- configuration
   void create_config();
-  ConfigResults read_config_file() override;
+  core::ConfigResults read_config_file() override;
   void load_config();
   void refresh_config(const std::string& window, bool alert = true) override;
   void write_new_line_to_config(const std::string& new_data) override;
@@ -142,7 +146,7 @@ class Tomevault : private OpenBookHost,
   // auto_open_list afresh, then says so in a box over `box_owner`, the window that
   // asked (the root window when empty). Holds up the calling thread.
   void reset_auto_book_thread(const std::string& box_owner = "") override;
-  schedule::StopEvent& stop_auto_book_thread_flag();
+  scheduler::StopEvent& stop_auto_book_thread_flag();
   // The schedule editor; each call opens a further one.
   void automatic_window();
   // The book chosen in the schedule editor, shared by its windows.
@@ -181,8 +185,8 @@ class Tomevault : private OpenBookHost,
   // --- what other parts and tests read
   tk::Interp& interp() { return interp_; }
   const tk::Widget& window() const { return window_; }
-  const Textures& textures() const override { return textures_; }
-  Themes& themes() { return appearance_.themes; }
+  const core::Textures& textures() const override { return textures_; }
+  core::Themes& themes() { return appearance_.themes; }
   const std::optional<std::string>& main_label_background_path() const {
     return appearance_.main_label_background_path;
   }
@@ -197,11 +201,11 @@ class Tomevault : private OpenBookHost,
     return *shared_lists_.snapshot().auto_open_list;
   }
   const BooksDict& books_dict() const override { return books_dict_; }
-  MainWindow& main_window() { return *main_window_; }
+  core::MainWindow& main_window() { return *main_window_; }
   // Built when first needed: hidden until then, it would cost the start its fonts and
   // icon and the idle process their memory.
-  tv::OpenBook& book_list_window();
-  schedule::SchedulerControl& auto_book_thread() { return *auto_book_thread_; }
+  catalogue::OpenBook& book_list_window();
+  scheduler::SchedulerControl& auto_book_thread() { return *auto_book_thread_; }
 
  private:
   // For the add/delete window: the book list window's edits.
@@ -215,7 +219,7 @@ class Tomevault : private OpenBookHost,
   void append_auto_open_line(const std::string& line) override;
   // For the cache windows and the about boxes.
   std::string main_window_path() const override { return window_.path(); }
-  MainWindowCommands main_window_commands();
+  core::MainWindowCommands main_window_commands();
 
   // The quick-search and folder-search windows' hosts.
   std::string search_icon() const override { return textures_.search_icon; }
@@ -239,31 +243,31 @@ class Tomevault : private OpenBookHost,
 
   // Fields, in the order the constructor sets them.
   tk::Widget window_;
-  Textures textures_;
+  core::Textures textures_;
   // The colours and the wallpaper path: the loader, the main window and the settings
   // window share them.
-  Appearance appearance_;
+  core::Appearance appearance_;
   // book_name_list, book_executable_list and auto_open_list: the GUI thread replaces
   // them on a load while the scheduler thread reads them, so they live behind one
   // lock as whole lists (see SharedLists), not as plain fields.
-  config::SharedLists shared_lists_;
-  std::unique_ptr<MainWindow> main_window_;
+  core::SharedLists shared_lists_;
+  std::unique_ptr<core::MainWindow> main_window_;
   // The scheduler thread: made here, started by initialize_tray, replaced by each
   // reset_auto_book_thread. Its stop event is stop_auto_book_thread_flag().
-  std::unique_ptr<schedule::Clock> scheduler_clock_;
-  schedule::ThreadTimers scheduler_timers_;
+  std::unique_ptr<scheduler::Clock> scheduler_clock_;
+  scheduler::ThreadTimers scheduler_timers_;
   // The one-time lines fired so far; every run shares it, so a restart does not
   // open a one-time book a second time.
-  schedule::FiredOneTimeTasks scheduler_fired_once_;
-  std::unique_ptr<schedule::SchedulerControl> auto_book_thread_;
+  scheduler::FiredOneTimeTasks scheduler_fired_once_;
+  std::unique_ptr<scheduler::SchedulerControl> auto_book_thread_;
   bool no_background_ = false;
-  std::optional<CommandLineFlags> args_;
+  std::optional<core::CommandLineFlags> args_;
   // The catalogue map; the book list window holds it, the loader fills it.
   BooksDict books_dict_;
-  std::unique_ptr<tv::OpenBook> OpenBook_;
-  std::unique_ptr<ConfigOperations> config_operations_;
+  std::unique_ptr<catalogue::OpenBook> book_list_window_;
+  std::unique_ptr<core::ConfigOperations> config_operations_;
 
-  std::unique_ptr<MainWindowLifecycle> window_lifecycle_;
+  std::unique_ptr<core::MainWindowLifecycle> window_lifecycle_;
   // The icon is made, run and dropped on the tray thread; the lock lets the
   // destructor stop it from the GUI thread.
   std::mutex tray_mutex_;
@@ -276,10 +280,10 @@ class Tomevault : private OpenBookHost,
   BackgroundThread search_thread_;
   // The book chosen in the latest schedule editor.
   std::optional<std::string> chosen_book_;
-  std::unique_ptr<CacheWindows> cache_windows_;
+  std::unique_ptr<catalogue::CacheWindows> cache_windows_;
   std::unique_ptr<dialogs::AboutBoxes> about_boxes_;
 
   ShellOpen shell_open_;
 };
 
-}  // namespace tv
+}  // namespace tv::app

@@ -5,7 +5,7 @@
 #include "catalogue/lightweight_search.h"
 #include "core/config_operations.h"
 
-namespace tv {
+namespace tv::app {
 
 void Tomevault::lightweight_search_window() {
   catalogue::lightweight_search_window(interp_, static_cast<LightweightSearchHost&>(*this));
@@ -22,4 +22,4 @@ void Tomevault::add_book_line(const std::string& book_name, const std::string& b
   config_operations_->add_book_line(book_name, book_path);
 }
 
-}  // namespace tv
+}  // namespace tv::app

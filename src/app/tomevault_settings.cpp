@@ -7,7 +7,7 @@
 #include "platform/shell_open.h"
 #include "scheduler/start_at_login.h"
 
-namespace tv {
+namespace tv::app {
 
 void Tomevault::settings_window() {
   dialogs::settings_window(interp_, static_cast<SettingsHost&>(*this));
@@ -16,12 +16,12 @@ void Tomevault::settings_window() {
 void Tomevault::about_window() { about_boxes_->about_window(); }
 
 void Tomevault::add_tomevault_to_background_program(const std::string& window) {
-  schedule::add_tomevault_to_background_program(
-      interp_, window, schedule::tomevault_login_entry(globals().root_dir));
+  scheduler::add_tomevault_to_background_program(
+      interp_, window, scheduler::tomevault_login_entry(core::globals().root_dir));
 }
 
 platform::StartResult Tomevault::open_with_desktop(const std::string& file_or_folder) {
   return shell_open_ ? shell_open_(file_or_folder) : platform::shell_open(file_or_folder);
 }
 
-}  // namespace tv
+}  // namespace tv::app

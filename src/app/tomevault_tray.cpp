@@ -7,7 +7,7 @@
 #include "core/window_lifecycle.h"
 #include "platform/tray_icon.h"
 
-namespace tv {
+namespace tv::app {
 
 void Tomevault::tomevault_tray_main() {
   window_lifecycle_->install_close_handler_later([this] { close_window(); });
@@ -22,7 +22,7 @@ void Tomevault::tomevault_tray_main() {
     tomevault_tray_->run();
   } catch (const std::exception& e) {
     diag::error(std::string("無法建立系統托盤圖示: ") + e.what());
-    window_lifecycle_->tray_presence_later(TrayPresence::failed);
+    window_lifecycle_->tray_presence_later(core::TrayPresence::failed);
   }
   std::lock_guard lock(tray_mutex_);
   tomevault_tray_.reset();  // on the thread that made it
@@ -49,7 +49,7 @@ platform::TrayIconSpec Tomevault::tray_icon_spec(imaging::Picture picture) {
     return platform::TrayPicture{pixels.width, pixels.height, std::move(pixels.data)};
   };
   spec.on_shown_changed = [this](bool shown) {
-    window_lifecycle_->tray_presence_later(shown ? TrayPresence::shown : TrayPresence::not_shown);
+    window_lifecycle_->tray_presence_later(shown ? core::TrayPresence::shown : core::TrayPresence::not_shown);
   };
   return spec;
 }
@@ -66,4 +66,4 @@ void Tomevault::quit_tomevault(platform::TrayIcon*, const platform::TrayMenuItem
   window_lifecycle_->quit_later();
 }
 
-}  // namespace tv
+}  // namespace tv::app

@@ -46,7 +46,7 @@ void open_book(tk::Interp& interp, const std::string& window, const std::string&
   start_program(interp, window, "", book_name, book_path, ignore_err);
 }
 
-void open_book_window(tk::Interp& interp, const config::ListsSnapshot& lists) {
+void open_book_window(tk::Interp& interp, const core::ListsSnapshot& lists) {
   tk::Widget top = tk::Widget::create(interp, "toplevel", ".", {}, "open_book_window");
   interp.call({"wm", "title", top.path(), "OpenBook"});
   interp.call({"wm", "geometry", top.path(), "480x320"});

@@ -24,6 +24,6 @@ void open_book(tk::Interp& interp, const std::string& window, const std::string&
                const std::string& book_path, bool ignore_err = false);
 
 // The older list window over the parallel lists of one load; no control opens it.
-void open_book_window(tk::Interp& interp, const config::ListsSnapshot& lists);
+void open_book_window(tk::Interp& interp, const core::ListsSnapshot& lists);
 
 }  // namespace tv::catalogue

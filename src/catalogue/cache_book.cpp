@@ -15,7 +15,7 @@
 #include "tk/latest_text.h"
 #include "tk/widget.h"
 
-namespace tv {
+namespace tv::catalogue {
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,13 +27,13 @@ constexpr const char* kNotice =
 
 Obj arial_10() { return Obj(std::vector<Obj>{"Arial", 10}); }
 
-tk::BoxIcon icon_of(cache::BoxKind kind) {
+tk::BoxIcon icon_of(catalogue::BoxKind kind) {
   switch (kind) {
-    case cache::BoxKind::info:
+    case catalogue::BoxKind::info:
       return tk::BoxIcon::info;
-    case cache::BoxKind::warning:
+    case catalogue::BoxKind::warning:
       return tk::BoxIcon::warning;
-    case cache::BoxKind::error:
+    case catalogue::BoxKind::error:
       return tk::BoxIcon::error;
   }
   return tk::BoxIcon::info;
@@ -41,7 +41,7 @@ tk::BoxIcon icon_of(cache::BoxKind kind) {
 
 // The run's window seen from the worker: every operation goes to the GUI thread, and
 // does nothing to the window once the user has closed it.
-class PostedRunWindow final : public cache::RunWindow {
+class PostedRunWindow final : public catalogue::RunWindow {
  public:
   PostedRunWindow(tk::Interp& interp, std::string window, std::string main_window)
       : interp_(&interp), window_(std::move(window)), main_window_(std::move(main_window)) {}
@@ -63,7 +63,7 @@ class PostedRunWindow final : public cache::RunWindow {
     if (status_) status_->offer(text);
   }
 
-  void show_box(cache::BoxKind kind, const std::string& title,
+  void show_box(catalogue::BoxKind kind, const std::string& title,
                 const std::string& message) override {
     tk::post_and_wait([&] {
       tk::Interp& tcl = *interp_;
@@ -86,10 +86,10 @@ class PostedRunWindow final : public cache::RunWindow {
   std::optional<tk::LatestText> status_;
 };
 
-void run_copy(tk::Interp& interp, const cache::CacheRequest& request, const std::string& window,
+void run_copy(tk::Interp& interp, const catalogue::CacheRequest& request, const std::string& window,
               const std::string& main_window, std::mutex& turns) {
   PostedRunWindow posted(interp, window, main_window);
-  cache::do_cache(request, posted, std::cout, turns);
+  catalogue::do_cache(request, posted, std::cout, turns);
 }
 
 // What the runs of one cache window share, fixed when it opens.
@@ -98,7 +98,7 @@ struct WindowRuns {
   std::string window;
   std::string main_window;
   std::string progress_bar;
-  cache::CacheRequest request;
+  catalogue::CacheRequest request;
   std::shared_ptr<std::mutex> turns;
   bool running = false;  // GUI thread only
 };
@@ -146,7 +146,7 @@ void CacheWindows::cache_book() {
   if (!window.exists()) return;
   tk::focus_window(tcl, window.path());
 
-  const fs::path cache_folder = globals().root_dir / "cache";
+  const fs::path cache_folder = core::globals().root_dir / "cache";
   fs::create_directories(cache_folder);
 
   auto runs = std::make_shared<WindowRuns>();
@@ -155,7 +155,7 @@ void CacheWindows::cache_book() {
   runs->main_window = main_window;
   runs->request.source_folder = source_folder;
   runs->request.cache_folder = cache_folder;
-  runs->request.log_file = globals().root_dir / "logs" / "error.txt";
+  runs->request.log_file = core::globals().root_dir / "logs" / "error.txt";
   runs->turns = turns_;
 
   const tk::Widget start =
@@ -174,11 +174,11 @@ void CacheWindows::cache_book() {
 
 void CacheWindows::do_cache(const std::string& source_folder, const fs::path& cache_folder,
                             const std::string& window) {
-  cache::CacheRequest request;
+  catalogue::CacheRequest request;
   request.source_folder = source_folder;
   request.cache_folder = cache_folder;
-  request.log_file = globals().root_dir / "logs" / "error.txt";
+  request.log_file = core::globals().root_dir / "logs" / "error.txt";
   run_copy(interp_, request, window, host_.main_window_path(), *turns_);
 }
 
-}  // namespace tv
+}  // namespace tv::catalogue

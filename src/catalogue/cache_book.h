@@ -2,7 +2,7 @@
 // The cache window: asks for a folder of books as it opens, and at a press of its start
 // button copies that folder with everything below it into the tool's cache folder on a
 // worker thread of its own, then says how it went and closes. The copy itself is
-// cache::do_cache; this is the window around it.
+// catalogue::do_cache; this is the window around it.
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -12,7 +12,7 @@
 #include "core/logic/txe.h"
 #include "tk/interp.h"
 
-namespace tv {
+namespace tv::catalogue {
 
 class CacheWindows {
  public:
@@ -35,4 +35,4 @@ class CacheWindows {
   std::shared_ptr<std::mutex> turns_ = std::make_shared<std::mutex>();
 };
 
-}  // namespace tv
+}  // namespace tv::catalogue

@@ -3,9 +3,11 @@
 // so that the application's header does not depend on theirs.
 #include <string>
 
-namespace tv {
-
+namespace tv::core {
 class Textures;
+}
+
+namespace tv::catalogue {
 
 class CacheBookHost {
  public:
@@ -14,7 +16,7 @@ class CacheBookHost {
   // the run's own window has been closed.
   virtual std::string main_window_path() const = 0;
   // The asset paths; the cache window's icon is among them.
-  virtual const Textures& textures() const = 0;
+  virtual const core::Textures& textures() const = 0;
 };
 
-}  // namespace tv
+}  // namespace tv::catalogue

@@ -12,7 +12,7 @@
 #include "imaging/window_icon.h"
 #include "tk/variable_array.h"
 
-namespace tv {
+namespace tv::catalogue {
 namespace {
 
 using tk::Obj;
@@ -182,4 +182,4 @@ tk::Widget edit_book(tk::Interp& tcl, const std::string& icon, EditBookHost& hos
   return w->window;
 }
 
-}  // namespace tv
+}  // namespace tv::catalogue

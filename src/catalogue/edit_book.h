@@ -7,10 +7,10 @@
 #include "catalogue/edit_book_host.h"
 #include "tk/widget.h"
 
-namespace tv {
+namespace tv::catalogue {
 
 // Builds the window over `host`'s catalogue as it is now; `icon` is the picture file
 // of its icon. Gives the toplevel.
 tk::Widget edit_book(tk::Interp& interp, const std::string& icon, EditBookHost& host);
 
-}  // namespace tv
+}  // namespace tv::catalogue

@@ -4,9 +4,13 @@
 #include <string>
 
 namespace tv {
-
 class BooksDict;
+}
+namespace tv::core {
 struct ConfigResults;
+}
+
+namespace tv::catalogue {
 
 class EditBookHost {
  public:
@@ -21,7 +25,7 @@ class EditBookHost {
                         const std::string& box_owner) = 0;
   // Reads config.ini again; only the catalogue map and the schedule list take what it
   // read.
-  virtual ConfigResults read_config_file() = 0;
+  virtual core::ConfigResults read_config_file() = 0;
 };
 
-}  // namespace tv
+}  // namespace tv::catalogue

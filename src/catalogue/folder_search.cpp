@@ -37,8 +37,8 @@ struct SearchRun {
   std::string window;
   std::string label;
   std::string progress;
-  search::EndEvent end_event;
-  search::LatestText label_text;
+  catalogue::EndEvent end_event;
+  catalogue::LatestText label_text;
   std::string label_command;  // looks at label_text again, from a timer
   std::string label_timer;    // the pending look, if any
 };
@@ -56,17 +56,17 @@ void show_latest_path(SearchRun& run) {
 // The worker's body (start_progress): the wait, the bar, the walk, the hand-over.
 void start_progress(const std::shared_ptr<SearchRun>& run,
                     const std::shared_ptr<FoundList>& found_list, const std::string& search_path,
-                    const search::HitTest& hit_test) {
+                    const catalogue::HitTest& hit_test) {
   tk::Interp& interp = run->interp;
   run->end_event.wait_for(kStartDelay);  // a close ends the wait; the walk then stops
   tk::post_for_widget(interp, run->progress, [run] {
     run->interp.call({run->progress, "start", kBarStepMs});
   });
 
-  search::WalkResult result;
+  catalogue::WalkResult result;
   {
-    search::ConsoleLines console(std::cout);
-    result = search::search_file(
+    catalogue::ConsoleLines console(std::cout);
+    result = catalogue::search_file(
         search_path, hit_test, run->end_event, console, [&](std::string_view path) {
           if (!run->label_text.offer(path)) return;
           tk::post_for_widget(interp, run->label, [run] { show_latest_path(*run); });
@@ -121,7 +121,7 @@ void search_book(tk::Interp& interp, FolderSearchHost& host, const std::string& 
 
   BackgroundThread& thread = host.search_thread();
   thread = BackgroundThread([run, found_list = host.found_list(), search_path,
-                             hit_test = search::HitTest(names, must_be_executable)] {
+                             hit_test = catalogue::HitTest(names, must_be_executable)] {
     start_progress(run, found_list, search_path, hit_test);
   });
   try {

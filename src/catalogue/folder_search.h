@@ -13,9 +13,8 @@
 #include "catalogue/found_list.h"
 #include "tk/interp.h"
 
-namespace tv {
+namespace tv::catalogue {
 
-namespace catalogue {
 
 // Shows the progress window over `in_window`, starts the worker and returns. The
 // worker waits 2 seconds, walks `search_path` (as the folder chooser gave it) for
@@ -28,5 +27,4 @@ void search_book(tk::Interp& interp, FolderSearchHost& host, const std::string& 
                  const std::optional<std::vector<std::string>>& filter_list = std::nullopt,
                  bool must_be_executable = true);
 
-}  // namespace catalogue
-}  // namespace tv
+}  // namespace tv::catalogue

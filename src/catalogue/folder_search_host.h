@@ -5,11 +5,12 @@
 #include <string>
 
 namespace tv {
-
 class BackgroundThread;
-namespace catalogue {
-class FoundList;
 }
+
+namespace tv::catalogue {
+
+class FoundList;
 
 class FolderSearchHost {
  public:
@@ -17,9 +18,9 @@ class FolderSearchHost {
   // The icon file of the search windows.
   virtual std::string search_icon() const = 0;
   // Where a finished search appends its rows: the newest quick-search window's list.
-  virtual std::shared_ptr<catalogue::FoundList> found_list() = 0;
+  virtual std::shared_ptr<FoundList> found_list() = 0;
   // Holds the worker of the latest search; replacing it lets the older one run on.
   virtual BackgroundThread& search_thread() = 0;
 };
 
-}  // namespace tv
+}  // namespace tv::catalogue

@@ -10,9 +10,8 @@
 #include "catalogue/lightweight_search_host.h"
 #include "tk/interp.h"
 
-namespace tv {
+namespace tv::catalogue {
 
-namespace catalogue {
 
 // The entry's text while it is empty and has no focus.
 inline constexpr const char* kFilterPlaceholder = "請輸入內容...按下Enter後即可加入列表!";
@@ -21,5 +20,4 @@ inline constexpr const char* kFilterPlaceholder = "請輸入內容...按下Enter
 // Gives the window's path. GUI thread only.
 std::string lightweight_search_window(tk::Interp& interp, LightweightSearchHost& host);
 
-}  // namespace catalogue
-}  // namespace tv
+}  // namespace tv::catalogue

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace tv {
+namespace tv::catalogue {
 
-namespace catalogue {
 class FoundList;
-}
 
 class LightweightSearchHost {
  public:
@@ -18,7 +16,7 @@ class LightweightSearchHost {
   // The icon file of the search windows.
   virtual std::string search_icon() const = 0;
   // The result list of the newest quick-search window; each opening renews it.
-  virtual std::shared_ptr<catalogue::FoundList> found_list() = 0;
+  virtual std::shared_ptr<FoundList> found_list() = 0;
   // The folder search with its progress window over `in_window`; returns at once.
   // The quick search always gives a filter list and wants executables only.
   virtual void search_book(const std::string& in_window, const std::string& search_path,
@@ -33,4 +31,4 @@ class LightweightSearchHost {
   virtual void refresh_config(const std::string& window, bool alert) = 0;
 };
 
-}  // namespace tv
+}  // namespace tv::catalogue

@@ -14,7 +14,7 @@
 #include "imaging/window_icon.h"
 #include "tk/dialogs.h"
 
-namespace tv {
+namespace tv::catalogue {
 namespace {
 
 using tk::Obj;
@@ -44,9 +44,9 @@ OpenBook::OpenBook(tk::Interp& interp, BooksDict& books_dict_in, OpenBookHost& h
         tcl.call({"wm", "title", window.path(), "OpenBook"});
         tcl.call({"wm", "resizable", window.path(), 1, 1});
         tcl.call({"wm", "geometry", window.path(), "700x520"});
-        return Textures(globals().root_dir);
+        return core::Textures(core::globals().root_dir);
       }()),
-      themes(globals().root_dir),
+      themes(core::globals().root_dir),
       books_dict(books_dict_in),
       host_(host) {
   tk::Interp& tcl = window.interp();
@@ -184,7 +184,7 @@ void OpenBook::do_open_book() {
 }
 
 void OpenBook::start_open_book() {
-  orb_message_with_timeout(window.interp(), "正在打開電子書...", "準備中", "info", 800,
+  core::orb_message_with_timeout(window.interp(), "正在打開電子書...", "準備中", "info", 800,
                            window.path());
   // The map may have lost the name while the notice was up.
   if (!selected_book_name) return;
@@ -209,13 +209,13 @@ void OpenBook::execute_book(const std::string& exec_path) {
 }
 
 bool OpenBook::del_book(const std::string& book_name) {
-  config::Store store(globals().config);
+  core::Store store(core::globals().config);
   return catalogue::del_book(books_dict, store, book_name, std::cout);
 }
 
 bool OpenBook::add_book(const std::string& book_name, const std::string& book_path,
                         const std::string& box_owner) {
-  config::Store store(globals().config);
+  core::Store store(core::globals().config);
   try {
     return catalogue::add_book(store, book_name, book_path, std::cout);
   } catch (const ValueError& refused) {
@@ -226,4 +226,4 @@ bool OpenBook::add_book(const std::string& book_name, const std::string& book_pa
   }
 }
 
-}  // namespace tv
+}  // namespace tv::catalogue

@@ -10,7 +10,7 @@
 #include "core/logic/txe.h"
 #include "tk/widget.h"
 
-namespace tv {
+namespace tv::catalogue {
 
 class OpenBook {
  public:
@@ -47,8 +47,8 @@ class OpenBook {
                 const std::string& box_owner = "");
 
   tk::Widget window;  // the top-level window itself
-  Textures textures;
-  Themes themes;
+  core::Textures textures;
+  core::Themes themes;
   BooksDict& books_dict;
   bool no_book_available = false;
   std::optional<std::string> selected_book_name;
@@ -78,4 +78,4 @@ class OpenBook {
   std::string pending_deiconify_;  // id of the 0 ms timer of the latest opening
 };
 
-}  // namespace tv
+}  // namespace tv::catalogue

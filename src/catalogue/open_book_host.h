@@ -3,7 +3,7 @@
 // window so that the application's header does not depend on the window's.
 #include <string>
 
-namespace tv {
+namespace tv::catalogue {
 
 class OpenBookHost {
  public:
@@ -13,4 +13,4 @@ class OpenBookHost {
   virtual void refresh_config(const std::string& window, bool alert) = 0;
 };
 
-}  // namespace tv
+}  // namespace tv::catalogue

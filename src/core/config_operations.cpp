@@ -5,7 +5,7 @@
 #include "core/logic/config_store.h"
 #include "tk/dialogs.h"
 
-namespace tv {
+namespace tv::core {
 namespace {
 
 // The whole text of a text box, less the line end it always keeps.
@@ -16,7 +16,7 @@ std::string text_box_content(tk::Interp& interp, const std::string& path) {
 }  // namespace
 
 ConfigOperations::ConfigOperations(tk::Interp& interp, std::filesystem::path config,
-                                   Appearance& appearance, config::SharedLists& shared_lists,
+                                   Appearance& appearance, core::SharedLists& shared_lists,
                                    BooksDict& books_dict)
     : interp_(interp),
       config_(std::move(config)),
@@ -25,16 +25,16 @@ ConfigOperations::ConfigOperations(tk::Interp& interp, std::filesystem::path con
       books_dict_(books_dict) {}
 
 void ConfigOperations::create_config() {
-  config::Store store(config_);
+  core::Store store(config_);
   store.create_from_template();
 }
 
 ConfigResults ConfigOperations::read_config_file() {
-  config::Store store(config_);
+  core::Store store(config_);
   // The background colour may have no value after a reset; the parse keeps what it
   // is given when no line sets it, so "no value" comes back as the empty text.
   const std::optional<std::string> old_background = appearance_.themes.main_label_background_color;
-  config::LoadResult loaded = config::load(store, old_background.value_or(""),
+  core::LoadResult loaded = core::load(store, old_background.value_or(""),
                                            appearance_.themes.tool_bar_color, books_dict_);
   shared_lists_.replace_auto_open_list(std::move(loaded.auto_open_list));
   ConfigResults results;
@@ -66,8 +66,8 @@ void ConfigOperations::refresh_config(const std::string& window, bool alert) {
 }
 
 void ConfigOperations::write_new_line_to_config(const std::string& new_data) {
-  config::Store store(config_);
-  config::append(store, new_data);
+  core::Store store(config_);
+  core::append(store, new_data);
 }
 
 void ConfigOperations::add_book_to_config(const std::string& window, const std::string& book_name,
@@ -94,22 +94,22 @@ void ConfigOperations::add_book_to_config(const std::string& window, const std::
 }
 
 void ConfigOperations::add_book_line(const std::string& book_name, const std::string& book_path) {
-  config::Store store(config_);
-  config::add_book(store, book_name, book_path);
-  diag::line(config::added_book_report(book_name));
+  core::Store store(config_);
+  core::add_book(store, book_name, book_path);
+  diag::line(core::added_book_report(book_name));
 }
 
 void ConfigOperations::delete_match_startswith_value_in_config(
     const std::string& startswith_string) {
-  config::Store store(config_);
-  for (const std::string& line : config::delete_matching(store, startswith_string))
-    diag::line(config::removed_line_report(line));
+  core::Store store(config_);
+  for (const std::string& line : core::delete_matching(store, startswith_string))
+    diag::line(core::removed_line_report(line));
 }
 
 void ConfigOperations::clean_config(const std::string& window) {
   try {
-    config::Store store(config_);
-    config::clean(store);
+    core::Store store(config_);
+    core::clean(store);
     tk::show_info(interp_, "資訊", "清理設定檔成功!", window);
   } catch (const std::exception& e) {
     tk::show_error(interp_, "錯誤", std::string("清理設定檔失敗! ") + e.what(), window);
@@ -117,4 +117,4 @@ void ConfigOperations::clean_config(const std::string& window) {
   tk::focus_window(interp_, window);
 }
 
-}  // namespace tv
+}  // namespace tv::core

@@ -13,7 +13,7 @@
 #include "core/logic/shared_lists.h"
 #include "tk/interp.h"
 
-namespace tv {
+namespace tv::core {
 
 // The five results of one reading of config.ini. The background colour has no value
 // when neither the colour in force nor the file gives one.
@@ -28,7 +28,7 @@ struct ConfigResults {
 class ConfigOperations {
  public:
   ConfigOperations(tk::Interp& interp, std::filesystem::path config, Appearance& appearance,
-                   config::SharedLists& shared_lists, BooksDict& books_dict);
+                   core::SharedLists& shared_lists, BooksDict& books_dict);
 
   // Writes the template.
   void create_config();
@@ -57,8 +57,8 @@ class ConfigOperations {
   tk::Interp& interp_;
   std::filesystem::path config_;
   Appearance& appearance_;
-  config::SharedLists& shared_lists_;
+  core::SharedLists& shared_lists_;
   BooksDict& books_dict_;
 };
 
-}  // namespace tv
+}  // namespace tv::core

@@ -13,7 +13,7 @@
 #include "platform/dark_title_bar.h"
 #include "tk/dialogs.h"
 
-namespace tv {
+namespace tv::core {
 namespace {
 
 constexpr const char* kButtonFontFamily = "Cascadia Mono SemiBold";
@@ -144,7 +144,7 @@ void MainWindow::draw_start_wallpaper() {
   }
   std::string photo;
   try {
-    photo = tv::resize_picture(interp_, *path, wallpaper_size().width, wallpaper_size().height);
+    photo = core::resize_picture(interp_, *path, wallpaper_size().width, wallpaper_size().height);
   } catch (const std::exception&) {
     tk::show_warning(interp_, "警告", "指定的背景圖片可能已損壞");
     path.reset();
@@ -215,4 +215,4 @@ void MainWindow::build_tool_bar(const MainWindowCommands& commands) {
   }
 }
 
-}  // namespace tv
+}  // namespace tv::core

@@ -16,7 +16,7 @@
 #include "tk/interp.h"
 #include "tk/widget.h"
 
-namespace tv {
+namespace tv::core {
 
 // What the buttons do. An empty command leaves its button without one.
 struct MainWindowCommands {
@@ -97,4 +97,4 @@ class MainWindow {
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
-}  // namespace tv
+}  // namespace tv::core

@@ -5,7 +5,7 @@
 #include "core/pictures.h"
 #include "imaging/photo.h"
 
-namespace tv {
+namespace tv::core {
 
 void MainWindow::release_wallpaper() {
   if (!wallpaper_) return;
@@ -26,7 +26,7 @@ void MainWindow::resize_main_label(const std::string& /*event*/, bool do_resize_
   if (const auto& path = appearance_.main_label_background_path) {
     // Bicubic while resizing: a window being dragged sends many sizes.
     const std::string photo =
-        tv::resize_picture(interp_, *path, width, height, imaging::Filter::bicubic);
+        core::resize_picture(interp_, *path, width, height, imaging::Filter::bicubic);
     std::string item;
     try {
       item = main_label_("create", "image", 0, 0, "-anchor", "nw", "-image", photo).str();
@@ -79,4 +79,4 @@ void MainWindow::change_tool_bar_color(const std::string& color) {
   appearance_.themes.tool_bar_color = color;
 }
 
-}  // namespace tv
+}  // namespace tv::core

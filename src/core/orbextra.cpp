@@ -10,7 +10,7 @@
 #include "tk/gui_thread.h"
 #include "tk/widget.h"
 
-namespace tv {
+namespace tv::core {
 namespace {
 
 using tk::Obj;
@@ -339,4 +339,4 @@ void orb_input_window(tk::Interp& interp, const std::string& main_window,
   interp.call({"grab", "set", path});
 }
 
-}  // namespace tv
+}  // namespace tv::core

@@ -9,7 +9,7 @@
 
 #include "tk/interp.h"
 
-namespace tv {
+namespace tv::core {
 
 // Milliseconds, given as a number or as a text of decimal digits.
 using OrbTimeout = std::variant<int, std::string>;
@@ -51,4 +51,4 @@ void orb_input_window(tk::Interp& interp, const std::string& main_window,
                       const std::string& string_var, const std::string& title,
                       const std::string& input_info, const std::string& send_info);
 
-}  // namespace tv
+}  // namespace tv::core

@@ -3,7 +3,7 @@
 #include "base/errors.h"
 #include "imaging/photo.h"
 
-namespace tv {
+namespace tv::core {
 
 std::string resize_picture(tk::Interp& interp, const std::string& img_path, int sizeA, int sizeB,
                            imaging::Filter method) {
@@ -23,4 +23,4 @@ themed::ScalableImage resize_picture_themed(const std::string& img_path, int siz
   }
 }
 
-}  // namespace tv
+}  // namespace tv::core

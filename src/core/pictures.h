@@ -9,7 +9,7 @@
 #include "themed/scalable_image.h"
 #include "tk/interp.h"
 
-namespace tv {
+namespace tv::core {
 
 // A new photo of the picture stretched to `sizeA` x `sizeB`; the caller deletes it
 // (imaging::delete_photo) when nothing shows it any more.
@@ -21,4 +21,4 @@ std::string resize_picture(tk::Interp& interp, const std::string& img_path, int 
 themed::ScalableImage resize_picture_themed(const std::string& img_path, int sizeA, int sizeB,
                                             imaging::Filter method = imaging::Filter::lanczos);
 
-}  // namespace tv
+}  // namespace tv::core

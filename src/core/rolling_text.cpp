@@ -9,7 +9,7 @@
 #include "base/background_thread.h"
 #include "tk/gui_thread.h"
 
-namespace tv {
+namespace tv::core {
 
 using tk::Obj;
 
@@ -143,18 +143,18 @@ DynamicRollingText::DynamicRollingText(const tk::Widget& master,
   s.next_time_delay = settings.next_time_delay;
   s.font = settings.font;
   if (settings.bg) configure({"-bg", *settings.bg});
-  tv::create_text_items(s);
+  core::create_text_items(s);
   s.step_command = interp().create_command(
       [state = state_] {
         --state->armed_steps;
-        tv::scroll(*state);
+        core::scroll(*state);
       },
       "rolling");
   arm_next_step(s);
 }
 
-void DynamicRollingText::create_text_items() { tv::create_text_items(*state_); }
-void DynamicRollingText::scroll() { tv::scroll(*state_); }
+void DynamicRollingText::create_text_items() { core::create_text_items(*state_); }
+void DynamicRollingText::scroll() { core::scroll(*state_); }
 
 const std::vector<std::string>& DynamicRollingText::lines() const { return state_->lines; }
 int DynamicRollingText::speed() const { return state_->speed; }
@@ -184,4 +184,4 @@ void super_weird_dynamic_text(const tk::Widget& master, const std::string& text)
   }
 }  // detached here: the thread never keeps the process alive
 
-}  // namespace tv
+}  // namespace tv::core

@@ -8,7 +8,7 @@
 
 #include "tk/widget.h"
 
-namespace tv {
+namespace tv::core {
 
 struct RollingFont {
   std::string family = "Arial";
@@ -61,4 +61,4 @@ class DynamicRollingText : public tk::Widget {
 // and ends. Callable from any thread.
 void super_weird_dynamic_text(const tk::Widget& master, const std::string& text);
 
-}  // namespace tv
+}  // namespace tv::core

@@ -3,7 +3,7 @@
 #include "base/diagnostics.h"
 #include "tk/gui_thread.h"
 
-namespace tv {
+namespace tv::core {
 
 MainWindowLifecycle::MainWindowLifecycle(tk::Interp& interp, tk::Widget window)
     : interp_(interp), window_(std::move(window)) {}
@@ -67,4 +67,4 @@ bool MainWindowLifecycle::hidden() const {
   return interp_.call({"wm", "state", window_.path()}).str() == "withdrawn";
 }
 
-}  // namespace tv
+}  // namespace tv::core

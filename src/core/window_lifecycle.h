@@ -12,7 +12,7 @@
 #include "tk/interp.h"
 #include "tk/widget.h"
 
-namespace tv {
+namespace tv::core {
 
 class MainWindowLifecycle {
  public:
@@ -53,4 +53,4 @@ class MainWindowLifecycle {
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
-}  // namespace tv
+}  // namespace tv::core

@@ -40,8 +40,8 @@ void update_image(EasterEgg& egg, const imaging::Rgba& p) {
 // not be scaled: the animation ends there, the last frame shown stays.
 std::optional<Outcome> play_picture_loops(const std::shared_ptr<EasterEgg>& egg,
                                           EasterEggEnd& end) {
-  for (const about::PictureLoop& loop : egg->timings.loops) {
-    for (const int size : about::frame_sizes(loop)) {
+  for (const dialogs::PictureLoop& loop : egg->timings.loops) {
+    for (const int size : dialogs::frame_sizes(loop)) {
       if (should_stop(*egg)) throw Stopped{};
       if (egg->about_closed) return Outcome::about_closed;
       auto frame = std::make_shared<imaging::Rgba>();
@@ -69,7 +69,7 @@ std::optional<bool> ask_to_go_on(EasterEgg& egg) {
   return tk::post_and_wait([&egg]() -> std::optional<bool> {
     tk::Interp& tcl = *egg.tcl;
     if (!tcl.widget_exists(egg.about)) return std::nullopt;
-    const bool yes = tk::ask_yes_no(tcl, about::kQuestionTitle, about::kQuestion, egg.about);
+    const bool yes = tk::ask_yes_no(tcl, dialogs::kQuestionTitle, dialogs::kQuestion, egg.about);
     // Closing the about box also closes its question, which then says "no".
     if (!tcl.widget_exists(egg.about)) return std::nullopt;
     tk::focus_window(tcl, egg.about);
@@ -92,7 +92,7 @@ void show_cycle_box(EasterEgg& egg, const char* message, const char* title, cons
   take_place(egg);
   ++end.boxes_handed;
   try {
-    orb_message_with_timeout(*egg.tcl, message, title, type, egg.timings.cycle_box_timeout_ms);
+    core::orb_message_with_timeout(*egg.tcl, message, title, type, egg.timings.cycle_box_timeout_ms);
   } catch (...) {
     egg.room->give_back();
     throw;
@@ -103,10 +103,10 @@ void show_cycle_box(EasterEgg& egg, const char* message, const char* title, cons
 // One random box, not waited for; its place is given back when it closes.
 void eee(EasterEgg& egg, std::mt19937& rng, EasterEggEnd& end) {
   take_place(egg);
-  const about::RandomBox box = about::random_box(rng, egg.timings);
-  std::shared_ptr<about::BoxRoom> room = egg.room;
+  const dialogs::RandomBox box = dialogs::random_box(rng, egg.timings);
+  std::shared_ptr<dialogs::BoxRoom> room = egg.room;
   try {
-    orb_message_with_timeout_no_wait(*egg.tcl, box.message, box.title, box.type, box.timeout_ms,
+    core::orb_message_with_timeout_no_wait(*egg.tcl, box.message, box.title, box.type, box.timeout_ms,
                                      [room] { room->give_back(); });
   } catch (...) {
     room->give_back();
@@ -119,8 +119,8 @@ void eee(EasterEgg& egg, std::mt19937& rng, EasterEggEnd& end) {
 void burst(EasterEgg& egg, EasterEggEnd& end) {
   std::mt19937 rng(std::random_device{}());
   for (int cycle = 0; cycle < egg.timings.cycles; ++cycle) {
-    show_cycle_box(egg, about::kCycleWarning, about::kCycleWarningTitle, "warning", end);
-    show_cycle_box(egg, about::kCycleError, about::kCycleErrorTitle, "error", end);
+    show_cycle_box(egg, dialogs::kCycleWarning, dialogs::kCycleWarningTitle, "warning", end);
+    show_cycle_box(egg, dialogs::kCycleError, dialogs::kCycleErrorTitle, "error", end);
     for (int i = 0; i < egg.timings.random_boxes_per_cycle; ++i)
       eee(egg, rng, end);
   }
@@ -144,8 +144,8 @@ Outcome run(const std::shared_ptr<EasterEgg>& egg, EasterEggEnd& end) {
   if (!*yes) return Outcome::answered_no;
 
   const tk::Widget about(*egg->tcl, egg->about);
-  super_weird_dynamic_text(about, about::kFirstStrips);
-  super_weird_dynamic_text(about, about::kSecondStrips);
+  core::super_weird_dynamic_text(about, dialogs::kFirstStrips);
+  core::super_weird_dynamic_text(about, dialogs::kSecondStrips);
   burst(*egg, end);
   return Outcome::burst_done;
 }

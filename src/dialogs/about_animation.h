@@ -38,8 +38,8 @@ struct EasterEgg {
   std::string about;
   std::string label;
   std::string picture;  // the program icon's file, scaled anew for every frame
-  about::EasterEggTimings timings;
-  std::shared_ptr<about::BoxRoom> room;
+  dialogs::EasterEggTimings timings;
+  std::shared_ptr<dialogs::BoxRoom> room;
   // Held by the worker whose question shows. Tk's question boxes wait on one shared
   // variable, so a second one shown inside the first's wait would take the first's
   // answer as its own: the questions of several about boxes take turns.

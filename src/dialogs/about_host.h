@@ -3,9 +3,11 @@
 // that the application's header does not depend on theirs.
 #include <string>
 
-namespace tv {
-
+namespace tv::core {
 class Textures;
+}
+
+namespace tv::dialogs {
 
 class AboutHost {
  public:
@@ -13,7 +15,7 @@ class AboutHost {
   // The parent of every about box: the root window.
   virtual std::string main_window_path() const = 0;
   // The asset paths: the about icon and the program icon among them.
-  virtual const Textures& textures() const = 0;
+  virtual const core::Textures& textures() const = 0;
 };
 
-}  // namespace tv
+}  // namespace tv::dialogs

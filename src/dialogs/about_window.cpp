@@ -14,17 +14,17 @@ namespace tv::dialogs {
 
 using tk::Obj;
 
-AboutBoxes::AboutBoxes(tk::Interp& interp, AboutHost& host, about::EasterEggTimings timings)
+AboutBoxes::AboutBoxes(tk::Interp& interp, AboutHost& host, dialogs::EasterEggTimings timings)
     : interp_(interp),
       host_(host),
       timings_(std::move(timings)),
-      room_(std::make_shared<about::BoxRoom>(timings_.open_box_bound)) {}
+      room_(std::make_shared<dialogs::BoxRoom>(timings_.open_box_bound)) {}
 
 AboutBoxes::~AboutBoxes() { room_->close(); }
 
 AboutBox AboutBoxes::about_window() {
   tk::Interp& tcl = interp_;
-  const Textures& textures = host_.textures();
+  const core::Textures& textures = host_.textures();
   AboutBox box;
   const tk::Widget about =
       tk::Widget::create(tcl, "toplevel", host_.main_window_path(), {}, "about");
@@ -53,7 +53,7 @@ AboutBox AboutBoxes::about_window() {
   imaging::set_window_icon(tcl, about.path(), textures.about_icon);
   tcl.call({"wm", "resizable", about.path(), 0, 0});
 
-  const std::vector<std::string> line_list = about::split_lines(about::about_text(version));
+  const std::vector<std::string> line_list = dialogs::split_lines(dialogs::about_text(core::version));
 
   const tk::Widget label_frame = tk::Widget::create(tcl, "frame", about.path(),
                                                     {"-width", 230, "-height", 230}, "label_frame");
@@ -61,17 +61,17 @@ AboutBox AboutBoxes::about_window() {
   tcl.call({"pack", label_frame.path(), "-side", "left"});
   tcl.call({"pack", "propagate", label_frame.path(), 0});
 
-  egg->shown_photo = resize_picture(tcl, textures.tomevault, 230, 230);
+  egg->shown_photo = core::resize_picture(tcl, textures.tomevault, 230, 230);
   const tk::Widget label =
       tk::Widget::create(tcl, "label", label_frame.path(), {"-image", egg->shown_photo}, "label");
   box.label = label.path();
   egg->label = label.path();
   tcl.call({"pack", label.path(), "-side", "right"});
 
-  RollingTextSettings settings;
+  core::RollingTextSettings settings;
   settings.height = 500;
-  settings.font = RollingFont{"Arial", 10};
-  const DynamicRollingText rolling(about, line_list, settings);
+  settings.font = core::RollingFont{"Arial", 10};
+  const core::DynamicRollingText rolling(about, line_list, settings);
   box.rolling = rolling.path();
   tcl.call({"pack", rolling.path(), "-side", "right", "-anchor", "center"});
 

@@ -15,9 +15,8 @@
 #include "dialogs/logic/easter_egg_plan.h"
 #include "tk/interp.h"
 
-namespace tv {
+namespace tv::dialogs {
 
-namespace dialogs {
 
 // The paths of one about box's widgets.
 struct AboutBox {
@@ -29,7 +28,7 @@ struct AboutBox {
 
 class AboutBoxes {
  public:
-  AboutBoxes(tk::Interp& interp, AboutHost& host, about::EasterEggTimings timings = {});
+  AboutBoxes(tk::Interp& interp, AboutHost& host, dialogs::EasterEggTimings timings = {});
   // The animations still running stop at their next step and are not waited for: a
   // burst may be waiting for a box to close, and the tool's end must not wait with it.
   ~AboutBoxes();
@@ -45,16 +44,15 @@ class AboutBoxes {
     observer_ = std::move(observer);
   }
   // The room the burst boxes of every about box share.
-  const about::BoxRoom& box_room() const { return *room_; }
+  const dialogs::BoxRoom& box_room() const { return *room_; }
 
  private:
   tk::Interp& interp_;
   AboutHost& host_;
-  about::EasterEggTimings timings_;
-  std::shared_ptr<about::BoxRoom> room_;
+  dialogs::EasterEggTimings timings_;
+  std::shared_ptr<dialogs::BoxRoom> room_;
   std::shared_ptr<std::mutex> question_turn_ = std::make_shared<std::mutex>();
   std::function<void(const EasterEggEnd&)> observer_;
 };
 
-}  // namespace dialogs
-}  // namespace tv
+}  // namespace tv::dialogs

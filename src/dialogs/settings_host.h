@@ -3,11 +3,11 @@
 // so that the application's header does not depend on the window's.
 #include <string>
 
-namespace tv {
-
-namespace platform {
+namespace tv::platform {
 struct StartResult;
 }
+
+namespace tv::dialogs {
 
 class SettingsHost {
  public:
@@ -45,4 +45,4 @@ class SettingsHost {
   virtual platform::StartResult open_with_desktop(const std::string& file_or_folder) = 0;
 };
 
-}  // namespace tv
+}  // namespace tv::dialogs

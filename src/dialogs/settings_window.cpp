@@ -30,8 +30,8 @@ struct Settings {
   tk::Widget color_box;
   tk::Widget btn_change_main_window_btn_color;
   // The names the drop-down list shows; their codes, at the same places, are
-  // settings::html_color_list().
-  std::vector<std::string> color_list = settings::color_list();
+  // dialogs::html_color_list().
+  std::vector<std::string> color_list = dialogs::color_list();
 
   const std::string& path() const { return settings.path(); }
 };
@@ -46,7 +46,7 @@ void give_focus_back(const Settings& s) { tk::focus_window(s.interp, s.path()); 
 // The code of the colour the drop-down list stands for: its text as one of the names,
 // or 黑色 when it is none of them.
 std::string chosen_color(const Settings& s) {
-  return settings::chosen_color(s.color_box("current").to_int());
+  return dialogs::chosen_color(s.color_box("current").to_int());
 }
 
 void place_options_color_button(const Settings& s) {
@@ -63,12 +63,12 @@ void refuse_wallpaper(const Settings& s, const std::string& message) {
 void change_wallpaper(const Settings& s) {
   // This window's own chooser, so it stands above the window rather than under it.
   const std::string path = tk::choose_open_file(s.interp, s.path(), "").value_or("");
-  const std::string file_extension = settings::file_extension(path);
+  const std::string file_extension = dialogs::file_extension(path);
   if (!imaging::is_readable_extension(file_extension)) {
     refuse_wallpaper(s, "不支援的圖片格式: " + file_extension);
     return;
   }
-  if (const auto why = settings::forbidden_wallpaper_character(path)) {
+  if (const auto why = dialogs::forbidden_wallpaper_character(path)) {
     refuse_wallpaper(s, *why);
     return;
   }
@@ -81,12 +81,12 @@ void change_wallpaper(const Settings& s) {
     return;
   }
   // Written before it is taken into use, so a failed write changes nothing.
-  s.host.write_new_line_to_config(settings::appearance_line("SetBackground", path));
+  s.host.write_new_line_to_config(dialogs::appearance_line("SetBackground", path));
   s.host.set_main_label_background_path(path);
   s.host.resize_main_label("", true);
   tk::show_info(s.interp, "資訊", "背景圖片更換成功!", s.path());
   tk::message_box(s.interp,
-                  {"資訊", settings::wallpaper_note(), tk::BoxIcon::warning, "ok", s.path()});
+                  {"資訊", dialogs::wallpaper_note(), tk::BoxIcon::warning, "ok", s.path()});
   place_options_color_button(s);
   give_focus_back(s);
 }
@@ -104,7 +104,7 @@ void set_tool_bar_color(const Settings& s) {
   const std::string code = chosen_color(s);
   if (code.empty()) return;
   s.host.change_tool_bar_color(code);
-  s.host.write_new_line_to_config(settings::appearance_line("SetToolBarColor", code));
+  s.host.write_new_line_to_config(dialogs::appearance_line("SetToolBarColor", code));
 }
 
 // The background colour, and while a wallpaper is shown the colour kept for the
@@ -113,7 +113,7 @@ void store_background_color(const Settings& s, const char* directive) {
   const std::string code = chosen_color(s);
   if (code.empty()) return;
   s.host.set_main_label_background_color(code);
-  s.host.write_new_line_to_config(settings::appearance_line(directive, code));
+  s.host.write_new_line_to_config(dialogs::appearance_line(directive, code));
   s.host.resize_main_label("1216", true);
 }
 
@@ -125,7 +125,7 @@ void change_all_main_options_color(const Settings& s) {
 
 void reset_tool_bar_color(const Settings& s) {
   s.host.delete_match_startswith_value_in_config("SetToolBarColor>");
-  s.host.change_tool_bar_color(Themes().tool_bar_color);
+  s.host.change_tool_bar_color(core::Themes().tool_bar_color);
   tk::show_info(s.interp, "資訊", "按鍵條顏色重置成功!", s.path());
   give_focus_back(s);
 }
@@ -143,8 +143,8 @@ void edit_config_file(const Settings& s) { open_with_desktop(s, "config.ini"); }
 
 void open_tool_folder(const Settings& s) {
   std::error_code ec;
-  std::filesystem::path folder = std::filesystem::relative(globals().root_dir, ec);
-  if (ec || folder.empty()) folder = globals().root_dir;
+  std::filesystem::path folder = std::filesystem::relative(core::globals().root_dir, ec);
+  if (ec || folder.empty()) folder = core::globals().root_dir;
   open_with_desktop(s, file::u8(folder));
 }
 

@@ -9,13 +9,11 @@
 #include "dialogs/settings_host.h"
 #include "tk/interp.h"
 
-namespace tv {
+namespace tv::dialogs {
 
-namespace dialogs {
 
 // Builds and shows one new settings window, independent of any other open one, and
 // leaves it to the event loop. Gives the window's path. GUI thread only.
 std::string settings_window(tk::Interp& interp, SettingsHost& host);
 
-}  // namespace dialogs
-}  // namespace tv
+}  // namespace tv::dialogs

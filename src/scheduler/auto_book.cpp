@@ -9,7 +9,7 @@
 #include "tk/gui_thread.h"
 #include "tk/widget.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 namespace {
 
 // The small window that names the book being opened. It takes the size of its label.
@@ -37,7 +37,7 @@ void auto_book_main(const AutoBookBindings& bindings, const StopEvent& stop) {
   AutoBookHooks hooks;
   hooks.read_auto_open_list = [&] { return *bindings.lists.snapshot().auto_open_list; };
   hooks.read_catalogue = [&] {
-    const config::ListsSnapshot lists = bindings.lists.snapshot();
+    const core::ListsSnapshot lists = bindings.lists.snapshot();
     return CatalogueSnapshot{*lists.book_name_list, *lists.book_executable_list};
   };
   hooks.show_notice = [&](const std::string& book_name) {
@@ -67,4 +67,4 @@ void show_scheduler_restarted(tk::Interp& interp, const std::string& box_owner) 
   tk::post([&interp, box_owner] { tk::show_info(interp, "資訊", "排程已重新啟動!", box_owner); });
 }
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

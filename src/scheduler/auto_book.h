@@ -12,11 +12,11 @@
 #include "scheduler/logic/timers.h"
 #include "tk/interp.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 struct AutoBookBindings {
   tk::Interp& interp;
-  const config::SharedLists& lists;
+  const core::SharedLists& lists;
   std::string notice_icon;  // the picture file of the notice window's icon
   Clock& clock;
   Timers& timers;
@@ -36,4 +36,4 @@ void auto_book_main(const AutoBookBindings& bindings, const StopEvent& stop);
 // while that window exists; otherwise (the tray's menu) to the root window.
 void show_scheduler_restarted(tk::Interp& interp, const std::string& box_owner = "");
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

@@ -13,7 +13,7 @@
 #include "tk/fit_window.h"
 #include "tk/variable_array.h"
 
-namespace tv {
+namespace tv::scheduler {
 namespace {
 
 using tk::Obj;
@@ -88,29 +88,29 @@ struct AutomaticWindow {
     info_name.configure({"-text", "目前已選擇:\n " + name});
   }
 
-  std::optional<schedule::ScheduleInput> convert(
-      const HintedEntry& entry, schedule::ScheduleInput (*converter)(std::string_view)) {
+  std::optional<scheduler::ScheduleInput> convert(
+      const HintedEntry& entry, scheduler::ScheduleInput (*converter)(std::string_view)) {
     const std::string text = entry.text(tcl);
     focus_window();
-    schedule::ScheduleInput input = converter(text);
+    scheduler::ScheduleInput input = converter(text);
     switch (input.outcome) {
-      case schedule::ScheduleInput::Outcome::wrong_part_count:
+      case scheduler::ScheduleInput::Outcome::wrong_part_count:
         error_box("解析格式失敗。");
         return std::nullopt;
-      case schedule::ScheduleInput::Outcome::unreadable:
-        error_box(schedule::parse_failure_message(input.error));
+      case scheduler::ScheduleInput::Outcome::unreadable:
+        error_box(scheduler::parse_failure_message(input.error));
         return std::nullopt;
-      case schedule::ScheduleInput::Outcome::converted:
+      case scheduler::ScheduleInput::Outcome::converted:
         break;
     }
     focus_window();
     return input;
   }
-  std::optional<schedule::ScheduleInput> do_convert_time_a() {
-    return convert(entry1, &schedule::convert_weekly_input);
+  std::optional<scheduler::ScheduleInput> do_convert_time_a() {
+    return convert(entry1, &scheduler::convert_weekly_input);
   }
-  std::optional<schedule::ScheduleInput> do_convert_time_b() {
-    return convert(entry2, &schedule::convert_one_time_input);
+  std::optional<scheduler::ScheduleInput> do_convert_time_b() {
+    return convert(entry2, &scheduler::convert_one_time_input);
   }
 
   void add_auto_open() {
@@ -135,12 +135,12 @@ struct AutomaticWindow {
       error_box("轉換時間格式失敗。");
       return;
     }
-    const std::optional<schedule::ScheduleInput> time =
+    const std::optional<scheduler::ScheduleInput> time =
         has_a ? do_convert_time_a() : do_convert_time_b();
     if (!time) return;
 
     diag::line("Time : " + time->time_value);
-    const std::string line = schedule::format_schedule_line(*book, time->time_value);
+    const std::string line = scheduler::format_schedule_line(*book, time->time_value);
     try {
       host.write_new_line_to_config(line);
     } catch (const std::exception& e) {
@@ -276,4 +276,4 @@ tk::Widget automatic_window(tk::Interp& tcl, const std::string& icon, AutomaticW
   return w->window;
 }
 
-}  // namespace tv
+}  // namespace tv::scheduler

@@ -8,9 +8,9 @@
 #include "scheduler/automatic_window_host.h"
 #include "tk/widget.h"
 
-namespace tv {
+namespace tv::scheduler {
 
 // Builds the window; `icon` is the picture file of its icon. Gives the toplevel.
 tk::Widget automatic_window(tk::Interp& interp, const std::string& icon, AutomaticWindowHost& host);
 
-}  // namespace tv
+}  // namespace tv::scheduler

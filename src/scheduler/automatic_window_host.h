@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tv {
+namespace tv::scheduler {
 
 class AutomaticWindowHost {
  public:
@@ -26,4 +26,4 @@ class AutomaticWindowHost {
   virtual void reset_auto_book_thread(const std::string& box_owner) = 0;
 };
 
-}  // namespace tv
+}  // namespace tv::scheduler

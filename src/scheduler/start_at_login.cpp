@@ -4,7 +4,7 @@
 
 #include "tk/dialogs.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 const std::vector<std::string>& login_arguments() {
   static const std::vector<std::string> arguments{"--background"};
@@ -26,4 +26,4 @@ void add_tomevault_to_background_program(tk::Interp& interp, const std::string& 
   tk::focus_window(interp, window);
 }
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

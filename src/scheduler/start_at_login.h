@@ -8,7 +8,7 @@
 #include "platform/start_at_login.h"
 #include "tk/interp.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 // The arguments a start at login gets.
 const std::vector<std::string>& login_arguments();
@@ -23,4 +23,4 @@ platform::StartAtLoginEntry tomevault_login_entry(const std::filesystem::path& r
 void add_tomevault_to_background_program(tk::Interp& interp, const std::string& window,
                                          const platform::StartAtLoginEntry& entry);
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

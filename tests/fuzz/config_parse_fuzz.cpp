@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   tv::BooksDict books;
   try {
-    const tv::config::LoadResult result = tv::config::parse(text, "#ffffff", "#000000", books);
+    const tv::core::LoadResult result = tv::core::parse(text, "#ffffff", "#000000", books);
     // The catalogue lists go index for index.
     if (result.book_name_list.size() != result.book_executable_list.size()) std::abort();
   } catch (const tv::ValueError&) {

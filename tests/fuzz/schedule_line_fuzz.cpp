@@ -11,8 +11,8 @@
 
 namespace {
 
-void check_round_trip(const tv::schedule::AutoOpenTask& task) {
-  using namespace tv::schedule;
+void check_round_trip(const tv::scheduler::AutoOpenTask& task) {
+  using namespace tv::scheduler;
   std::string value;
   if (task.type == TaskType::one_time) {
     const LocalDateTime& at = task.datetime;
@@ -37,11 +37,11 @@ void check_round_trip(const tv::schedule::AutoOpenTask& task) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string entry(reinterpret_cast<const char*>(data), size);
-  const tv::schedule::ParsedLine parsed = tv::schedule::parse_auto_open_line(entry);
+  const tv::scheduler::ParsedLine parsed = tv::scheduler::parse_auto_open_line(entry);
   if (parsed.task) check_round_trip(*parsed.task);
   if (parsed.task && parsed.invalid_one_time_value) std::abort();
   std::ostringstream console;
-  const auto tasks = tv::schedule::read_tasks({entry}, console);
+  const auto tasks = tv::scheduler::read_tasks({entry}, console);
   if (tasks.size() != (parsed.task ? 1u : 0u)) std::abort();
   return 0;
 }

@@ -56,14 +56,14 @@ std::vector<char32_t> code_points(const std::string& text) {
   return out;
 }
 
-class TestHost : public AboutHost {
+class TestHost : public dialogs::AboutHost {
  public:
   explicit TestHost(const std::filesystem::path& folder) : textures_(folder) {}
   std::string main_window_path() const override { return "."; }
-  const Textures& textures() const override { return textures_; }
+  const core::Textures& textures() const override { return textures_; }
 
  private:
-  Textures textures_;
+  core::Textures textures_;
 };
 
 // The animations' ends, told on their workers' threads.
@@ -208,7 +208,7 @@ class AboutWindow : public ToolFolderTest {
     ToolFolderTest::TearDown();
   }
 
-  AboutBoxes& boxes(about::EasterEggTimings timings = {}) {
+  AboutBoxes& boxes(dialogs::EasterEggTimings timings = {}) {
     boxes_ = std::make_unique<AboutBoxes>(tcl(), *host_, std::move(timings));
     boxes_->on_animation_end([ends = ends_](const EasterEggEnd& end) {
       std::lock_guard lock(ends->mutex);
@@ -245,8 +245,8 @@ class AboutWindow : public ToolFolderTest {
 
   // A few frames without pauses, down from 230 and back: the worker's road is the
   // same, and a test run under the thread checker keeps to its deadlines.
-  static about::EasterEggTimings quick() {
-    about::EasterEggTimings t;
+  static dialogs::EasterEggTimings quick() {
+    dialogs::EasterEggTimings t;
     t.loops = {{230, 30, -50, {}}, {30, 230, 50, {}}};
     return t;
   }
@@ -272,7 +272,7 @@ TEST_F(AboutWindow, TheTextScrollsInItsLinesWithTheVersion) {
               rolling("itemcget", items[i + 16], "-text").str());
     EXPECT_EQ(rolling("itemcget", items[i], "-font").str(), "Arial 10");
   }
-  EXPECT_EQ(lines, about::split_lines(about::about_text("3.1beta2")));
+  EXPECT_EQ(lines, dialogs::split_lines(dialogs::about_text("3.1beta2")));
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[14].find_first_not_of(' '), std::string::npos);
   EXPECT_EQ(lines[15].find_first_not_of(' '), std::string::npos);
@@ -357,7 +357,7 @@ TEST_F(AboutFrames, FramesInOrderThenNoKeepsTheFlagSetAndThePictureWhole) {
 
   // Every frame shown, in order: each was handed over as its own event.
   std::vector<long long> expected;
-  for (int s : about::all_frame_sizes(about::EasterEggTimings{}))
+  for (int s : dialogs::all_frame_sizes(dialogs::EasterEggTimings{}))
     expected.push_back(s);
   EXPECT_EQ(sizes, expected);
   const EasterEggEnd end = ends_->at(0);
@@ -393,7 +393,7 @@ TEST_F(AboutFrames, FramesInOrderThenNoKeepsTheFlagSetAndThePictureWhole) {
 }
 
 TEST_F(AboutWindow, YesHidesThePictureAddsTheStripsAndRunsTheBoundedBurst) {
-  about::EasterEggTimings t = quick();
+  dialogs::EasterEggTimings t = quick();
   t.cycles = 2;
   t.random_boxes_per_cycle = 20;
   t.cycle_box_timeout_ms = 150;
@@ -441,7 +441,7 @@ TEST_F(AboutWindow, YesHidesThePictureAddsTheStripsAndRunsTheBoundedBurst) {
     const auto items = strip("find", "all").elements();
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(strip("itemcget", items[0], "-text").str(),
-              i < 7 ? about::kFirstStrips : about::kSecondStrips);
+              i < 7 ? dialogs::kFirstStrips : dialogs::kSecondStrips);
   }
   EXPECT_EQ(children_at_answer, 3);  // frame, text and question: no strip before the yes
 
@@ -451,11 +451,11 @@ TEST_F(AboutWindow, YesHidesThePictureAddsTheStripsAndRunsTheBoundedBurst) {
   for (const auto& s : shown) {
     if (s.title == "警告") {
       ++warnings;
-      EXPECT_EQ(s.message, about::kCycleWarning);
+      EXPECT_EQ(s.message, dialogs::kCycleWarning);
       EXPECT_EQ(s.icon, "::tk::icons::warning");
     } else if (s.title == "錯誤") {
       ++errors;
-      EXPECT_EQ(s.message, about::kCycleError);
+      EXPECT_EQ(s.message, dialogs::kCycleError);
       EXPECT_EQ(s.icon, "::tk::icons::error");
     } else {
       ++random;
@@ -561,7 +561,7 @@ TEST_F(AboutWindow, APictureThatCannotBeScaledEndsTheAnimationAtThatFrame) {
 // dropping its about boxes wakes a worker that waits for room; the GUI thread no longer
 // taking work (the event loop has ended) ends it at its next box.
 TEST_F(AboutWindow, ABurstEndsWhenTheToolGoesAwayAndWaitsForNothing) {
-  about::EasterEggTimings t = quick();
+  dialogs::EasterEggTimings t = quick();
   t.open_box_bound = 2;
   t.cycle_box_timeout_ms = 50;
   t.random_timeout_min_ms = 60000;  // the room stays full until the test ends
@@ -581,7 +581,7 @@ TEST_F(AboutWindow, ABurstEndsWhenTheToolGoesAwayAndWaitsForNothing) {
 }
 
 TEST_F(AboutWindow, ABurstEndsWhenTheGuiThreadTakesNoMoreWork) {
-  about::EasterEggTimings t = quick();
+  dialogs::EasterEggTimings t = quick();
   t.open_box_bound = 2;
   t.cycle_box_timeout_ms = 50;
   t.random_timeout_min_ms = 300;

@@ -20,7 +20,7 @@ TEST_F(ConfigOperations, AStartLoadsTheBooksColoursWallpaperAndSchedule) {
       "SetBackgroundColor>{\"#123456\"}\r\nSetToolBarColor>{\"#654321\"}\r\n"
       "SetBackground>{/nowhere.png}\r\nAutoOpen>[甲]~[FORMAT-A=Week:1Hour:2Min:3]");
   BoxAnswerer answerer;  // the missing wallpaper is reported by the main window
-  Tomevault& app = start_tomevault();
+  app::Tomevault& app = start_tomevault();
   EXPECT_EQ(app.book_name_list(), (std::vector<std::string>{"甲", "乙", "甲"}));
   EXPECT_EQ(app.book_executable_list(),
             (std::vector<std::string>{"C:\\books\\a.exe", "/bin/b", "/bin/a2"}));
@@ -34,7 +34,7 @@ TEST_F(ConfigOperations, AStartLoadsTheBooksColoursWallpaperAndSchedule) {
 }
 
 TEST_F(ConfigOperations, RefreshWithAlertShowsItsBoxAfterTheLoadAndGivesTheFocusBack) {
-  Tomevault& app = start_tomevault();
+  app::Tomevault& app = start_tomevault();
   tk::Widget asker = tk::Widget::create(tcl(), "toplevel", ".");
   ASSERT_TRUE(wait_shown(asker.path()));  // the focus can only go to a window on the screen
   write_config("Add>{書}~{/bin/true}");
@@ -47,7 +47,7 @@ TEST_F(ConfigOperations, RefreshWithAlertShowsItsBoxAfterTheLoadAndGivesTheFocus
 }
 
 TEST_F(ConfigOperations, RefreshWithoutAlertShowsNothingAndAFailedLoadShowsNoBox) {
-  Tomevault& app = start_tomevault();
+  app::Tomevault& app = start_tomevault();
   BoxAnswerer answerer;
   app.refresh_config(".", false);
   write_config("SetBackgroundColor>{a}>{b}\r\nAdd>{x}~{y}");
@@ -58,7 +58,7 @@ TEST_F(ConfigOperations, RefreshWithoutAlertShowsNothingAndAFailedLoadShowsNoBox
 
 TEST_F(ConfigOperations, AFailedLoadKeepsTheScheduleAndTheColours) {
   write_config("AutoOpen>[a]~[FORMAT-A=Week:1Hour:1Min:1]\r\nSetToolBarColor>{#010101}");
-  Tomevault& app = start_tomevault();
+  app::Tomevault& app = start_tomevault();
   write_config("SetToolBarColor>{#020202}\r\nAdd>{x}~{y}~{z}");
   EXPECT_THROW(app.load_config(), ValueError);
   EXPECT_EQ(app.auto_open_list().size(), 1u);
@@ -66,7 +66,7 @@ TEST_F(ConfigOperations, AFailedLoadKeepsTheScheduleAndTheColours) {
 }
 
 TEST_F(ConfigOperations, AddingABookConfirmsThenReloadsWithASecondBox) {
-  Tomevault& app = start_tomevault();
+  app::Tomevault& app = start_tomevault();
   BoxAnswerer answerer;
   app.add_book_to_config(".", "新書", "/usr/bin/true", true, false);
   EXPECT_EQ(answerer.messages(),
@@ -79,7 +79,7 @@ TEST_F(ConfigOperations, AddingABookConfirmsThenReloadsWithASecondBox) {
 }
 
 TEST_F(ConfigOperations, AddingFromTextBoxesTakesTheirWholeText) {
-  Tomevault& app = start_tomevault();
+  app::Tomevault& app = start_tomevault();
   tk::Widget name = tk::Widget::create(tcl(), "text", ".");
   tk::Widget path = tk::Widget::create(tcl(), "text", ".");
   name("insert", "1.0", " 空白 ");
@@ -92,7 +92,7 @@ TEST_F(ConfigOperations, AddingFromTextBoxesTakesTheirWholeText) {
 }
 
 TEST_F(ConfigOperations, AnEmptyNameOrAForbiddenCharacterIsRefusedWithAWarning) {
-  Tomevault& app = start_tomevault();
+  app::Tomevault& app = start_tomevault();
   const std::string before = read_config();
   struct Case {
     std::string name, path;
@@ -109,7 +109,7 @@ TEST_F(ConfigOperations, AnEmptyNameOrAForbiddenCharacterIsRefusedWithAWarning) 
 }
 
 TEST_F(ConfigOperations, CleanPutsTheTemplateBackAndSaysSo) {
-  Tomevault& app = start_tomevault();
+  app::Tomevault& app = start_tomevault();
   const std::string template_text = read_config();
   app.write_new_line_to_config("Add>{a}~{b}");
   BoxAnswerer answerer;
@@ -120,7 +120,7 @@ TEST_F(ConfigOperations, CleanPutsTheTemplateBackAndSaysSo) {
 }
 
 TEST_F(ConfigOperations, CleanOnAMissingFileShowsTheErrorAndLeavesItMissing) {
-  Tomevault& app = start_tomevault();
+  app::Tomevault& app = start_tomevault();
   std::filesystem::remove(folder() / "config.ini");
   BoxAnswerer answerer;
   app.clean_config(".");
@@ -133,7 +133,7 @@ TEST_F(ConfigOperations, CleanOnAMissingFileShowsTheErrorAndLeavesItMissing) {
 }
 
 TEST_F(ConfigOperations, DeletingByPrefixPrintsEachRemovedLine) {
-  Tomevault& app = start_tomevault();
+  app::Tomevault& app = start_tomevault();
   app.write_new_line_to_config("SetBackground>{/a.png}");
   app.write_new_line_to_config("  SetBackground>{/b.png}");
   app.write_new_line_to_config("SetBackgroundColor>{#ffffff}");

@@ -46,7 +46,7 @@ class Launch : public ToolFolderTest {
     ToolFolderTest::TearDown();
   }
 
-  OpenBook& book_window() { return tomevault->book_list_window(); }
+  catalogue::OpenBook& book_window() { return tomevault->book_list_window(); }
 
   static std::string book_line(const std::string& name, const std::string& path) {
     return "Add>{" + name + "}~{" + path + "}\r\n";

@@ -92,7 +92,7 @@ class MainWindow : public ToolFolderTest {
 
 TEST_F(MainWindow, WidgetTreeButtonsAndToolBar) {
   start_tomevault();
-  Tomevault& t = *tomevault;
+  app::Tomevault& t = *tomevault;
   // Root: the canvas in row 0, the tool bar in row 1, both filling their cell.
   EXPECT_EQ(tcl().call({"grid", "info", canvas().path()}).str(),
             "-in . -column 0 -row 0 -columnspan 1 -rowspan 1 -ipadx 0 -ipady 0 -padx 0 -pady 0 "

@@ -25,7 +25,7 @@ class OpenBookWindow : public ToolFolderTest {
   }
 
   // Builds the tool on `config` (no file when empty) and opens the window once.
-  OpenBook& open_on(const std::string& config) {
+  catalogue::OpenBook& open_on(const std::string& config) {
     if (!config.empty()) write_config(config);
     {
       BoxAnswerer startup_boxes;  // the main window warns of a name catalogued twice
@@ -35,7 +35,7 @@ class OpenBookWindow : public ToolFolderTest {
     return book();
   }
 
-  OpenBook& book() { return tomevault->book_list_window(); }
+  catalogue::OpenBook& book() { return tomevault->book_list_window(); }
   std::string state() { return tcl().call({"wm", "state", book().window.path()}).str(); }
   std::vector<std::string> rows() {
     std::vector<std::string> out;

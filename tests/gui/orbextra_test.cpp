@@ -149,7 +149,7 @@ TEST_F(OrbMessage, ABoxClosesByItselfAndTheCallGoesOnOnlyThen) {
   Probe probe(400, [&] { at_400 = look_at_boxes(); });
   const Leftovers before;  // the probe is older than what the call makes
 
-  orb_message_with_timeout(tcl(), "正在打開電子書...", "準備中", "info", 800);
+  core::orb_message_with_timeout(tcl(), "正在打開電子書...", "準備中", "info", 800);
 
   ASSERT_TRUE(probe.fired()) << "the call came back while the box should still be up";
   ASSERT_EQ(at_400.size(), 1u);
@@ -166,7 +166,7 @@ TEST_F(OrbMessage, EachTypeShowsItsIconAndATextTimeoutCounts) {
   struct Case {
     std::string type;
     std::string icon;
-    OrbTimeout timeout;
+    core::OrbTimeout timeout;
   };
   const std::vector<Case> cases = {
       {"info", "::tk::icons::information", 300},
@@ -178,7 +178,7 @@ TEST_F(OrbMessage, EachTypeShowsItsIconAndATextTimeoutCounts) {
     std::vector<BoxView> seen;
     Probe probe(100, [&] { seen = look_at_boxes(); });
     const Leftovers before;  // the probe is older than what the call makes
-    orb_message_with_timeout(tcl(), "訊息", "標題", c.type, c.timeout);
+    core::orb_message_with_timeout(tcl(), "訊息", "標題", c.type, c.timeout);
     ASSERT_TRUE(probe.fired());
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].icon, c.icon);
@@ -197,7 +197,7 @@ TEST_F(OrbMessage, PressingTheButtonEndsTheWaitAndCancelsTheTimer) {
   });
   const Leftovers before;  // the probe is older than what the call makes
   // A minute: only the press can end this wait within the test.
-  orb_message_with_timeout(tcl(), "按一下", "標題", "warning", std::string("60000"));
+  core::orb_message_with_timeout(tcl(), "按一下", "標題", "warning", std::string("60000"));
   EXPECT_TRUE(pressed);
   EXPECT_TRUE(boxes().empty());
   expect_nothing_new(before);  // the minute's timer is gone, not pending
@@ -206,7 +206,7 @@ TEST_F(OrbMessage, PressingTheButtonEndsTheWaitAndCancelsTheTimer) {
 TEST_F(OrbMessage, LooksLikeTkMessageBoxToWhatPressesOneAndKeepsTextAsIs) {
   BoxAnswerer answerer;
   const std::string message = "[exit] {x} $y \\ \"書\"";
-  orb_message_with_timeout(tcl(), message, "標題 [x]");  // defaults: info, 2500 ms
+  core::orb_message_with_timeout(tcl(), message, "標題 [x]");  // defaults: info, 2500 ms
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_EQ(answerer.seen()[0].message, message);
   EXPECT_EQ(answerer.seen()[0].title, "標題 [x]");
@@ -223,7 +223,7 @@ TEST_F(OrbMessage, AnUnknownTypePrintsItsLineAndShowsNothing) {
     std::string out;
     {
       StdoutCapture capture;
-      orb_message_with_timeout(tcl(), "m", "t", type, 800);
+      core::orb_message_with_timeout(tcl(), "m", "t", type, 800);
       out = capture.text();
     }
     EXPECT_EQ(out,
@@ -241,7 +241,7 @@ TEST_F(OrbMessage, ATimeoutThatIsNoNumberIsReportedAndNothingShows) {
     std::string out;
     {
       StdoutCapture capture;
-      orb_message_with_timeout(tcl(), "m", "t", "info", timeout);
+      core::orb_message_with_timeout(tcl(), "m", "t", "info", timeout);
       out = capture.text();
     }
     EXPECT_EQ(out.rfind("[orb]Exception: ", 0), 0u) << out;
@@ -278,8 +278,8 @@ class BoxWatcher {
 
 TEST_F(OrbMessage, TwoCallsInARowShowOneBoxAfterTheOther) {
   BoxWatcher watcher;
-  orb_message_with_timeout(tcl(), "一", "first", "info", 300);
-  orb_message_with_timeout(tcl(), "二", "second", "error", 300);
+  core::orb_message_with_timeout(tcl(), "一", "first", "info", 300);
+  core::orb_message_with_timeout(tcl(), "二", "second", "error", 300);
   std::vector<std::string> order;
   for (const auto& view : watcher.views()) {
     EXPECT_EQ(view.size(), 1u) << "two boxes at once";
@@ -304,7 +304,7 @@ TEST_F(OrbMessage, TheMainWindowIsLeftAloneShownOrHidden) {
       seen = look_at_boxes();
       state_meanwhile = tcl().call({"wm", "state", "."}).str();
     });
-    orb_message_with_timeout(tcl(), "m", "t", "info", 300);
+    core::orb_message_with_timeout(tcl(), "m", "t", "info", 300);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(seen[0].mapped) << "the box must show even when the main window is hidden";
     EXPECT_EQ(seen[0].transient_for, "");
@@ -331,7 +331,7 @@ TEST_F(OrbMessage, ACallFromAnotherThreadShowsOnTheGuiThreadAndWaits) {
                     returned_while_shown = returned;
                   });
   std::thread worker([&] {
-    orb_message_with_timeout(tcl(), "背景", "t", "warning", 400);
+    core::orb_message_with_timeout(tcl(), "背景", "t", "warning", 400);
     returned = true;
   });
   const bool done = pump_until([&] { return returned.load(); });
@@ -349,7 +349,7 @@ TEST_F(OrbMessageNoWait, ShowsAtOnceWithoutWaitingAndClosesByItself) {
   Probe probe(0, [] {});
   const Leftovers before;  // the probe is older than what the call makes
   int closed = 0;
-  orb_message_with_timeout_no_wait(tcl(), "錯誤了", "錯誤", "error", 300, [&] { ++closed; });
+  core::orb_message_with_timeout_no_wait(tcl(), "錯誤了", "錯誤", "error", 300, [&] { ++closed; });
   EXPECT_FALSE(probe.fired()) << "the call waited in the event loop";
   EXPECT_EQ(closed, 0);
   ASSERT_TRUE(pump_until([] {
@@ -396,7 +396,7 @@ TEST_F(OrbMessageNoWait, HoweverTheBoxGoesTheTimerIsCancelledAndTheCallerToldOnc
     SCOPED_TRACE(how);
     const Leftovers before;
     int closed = 0;
-    orb_message_with_timeout_no_wait(tcl(), "m", "t", "info", 60000, [&] { ++closed; });
+    core::orb_message_with_timeout_no_wait(tcl(), "m", "t", "info", 60000, [&] { ++closed; });
     ASSERT_TRUE(pump_until([] { return !look_at_boxes().empty() && look_at_boxes()[0].mapped; }));
     close(boxes().at(0));
     EXPECT_EQ(closed, 0) << "told from the event loop, not from inside the destruction";
@@ -411,11 +411,11 @@ TEST_F(OrbMessageNoWait, HoweverTheBoxGoesTheTimerIsCancelledAndTheCallerToldOnc
 TEST_F(OrbMessageNoWait, SeveralBoxesAreOpenTogetherAndEachClosesOnItsOwn) {
   const Leftovers before;
   std::vector<int> closed_order;
-  orb_message_with_timeout_no_wait(tcl(), "a", "a", "info", 600,
+  core::orb_message_with_timeout_no_wait(tcl(), "a", "a", "info", 600,
                                    [&] { closed_order.push_back(1); });
-  orb_message_with_timeout_no_wait(tcl(), "b", "b", "warning", 200,
+  core::orb_message_with_timeout_no_wait(tcl(), "b", "b", "warning", 200,
                                    [&] { closed_order.push_back(2); });
-  orb_message_with_timeout_no_wait(tcl(), "c", "c", "error", 400,
+  core::orb_message_with_timeout_no_wait(tcl(), "c", "c", "error", 400,
                                    [&] { closed_order.push_back(3); });
   ASSERT_TRUE(pump_until([] {
     const auto seen = look_at_boxes();
@@ -435,7 +435,7 @@ TEST_F(OrbMessageNoWait, WhenToldOfOneBoxTheCallerMayShowTheNext) {
   std::function<void()> show_next = [&] {
     if (shown == 3) return;
     const std::string title = std::to_string(shown++);
-    orb_message_with_timeout_no_wait(tcl(), "m", title, "info", 100, [&] {
+    core::orb_message_with_timeout_no_wait(tcl(), "m", title, "info", 100, [&] {
       ++told;
       show_next();
     });
@@ -455,7 +455,7 @@ TEST_F(OrbMessageNoWait, WhenToldOfOneBoxTheCallerMayShowTheNext) {
 TEST_F(OrbMessageNoWait, WhatCannotBeShownIsReportedAndTheCallerToldAtOnce) {
   struct Case {
     std::string type;
-    OrbTimeout timeout;
+    core::OrbTimeout timeout;
     std::string line_start;
   };
   const std::vector<Case> cases = {
@@ -470,7 +470,7 @@ TEST_F(OrbMessageNoWait, WhatCannotBeShownIsReportedAndTheCallerToldAtOnce) {
     std::string out;
     {
       StdoutCapture capture;
-      orb_message_with_timeout_no_wait(tcl(), "m", "t", c.type, c.timeout, [&] { ++closed; });
+      core::orb_message_with_timeout_no_wait(tcl(), "m", "t", c.type, c.timeout, [&] { ++closed; });
       out = capture.text();
     }
     EXPECT_EQ(out.rfind(c.line_start, 0), 0u) << out;
@@ -486,7 +486,7 @@ TEST_F(OrbMessageNoWait, AWorkerHandsTheBoxOverAndGoesOn) {
   std::atomic<int> closed{0};
   std::thread::id closed_on;
   std::thread worker([&] {
-    orb_message_with_timeout_no_wait(tcl(), "m", "t", "warning", 200, [&] {
+    core::orb_message_with_timeout_no_wait(tcl(), "m", "t", "warning", 200, [&] {
       closed_on = std::this_thread::get_id();
       ++closed;
     });
@@ -512,7 +512,7 @@ std::string grid_option(const std::string& path, const std::string& option) {
 
 TEST_F(OrbInputWindow, IsAFixedModalDialogOfTheMainWindow) {
   tcl().call({"set", "::orb_test_input", ""});
-  orb_input_window(tcl(), ".", "::orb_test_input", "輸入視窗", "請輸入書名", "送出");
+  core::orb_input_window(tcl(), ".", "::orb_test_input", "輸入視窗", "請輸入書名", "送出");
   const std::string dialog = child_of_class(".", "Toplevel");
   ASSERT_FALSE(dialog.empty());
   ASSERT_TRUE(wait_shown(dialog));
@@ -553,7 +553,7 @@ TEST_F(OrbInputWindow, IsAFixedModalDialogOfTheMainWindow) {
 
 TEST_F(OrbInputWindow, WhatWasTypedStaysAfterTheButtonClosesIt) {
   tcl().call({"set", "::orb_test_input", ""});
-  orb_input_window(tcl(), ".", "::orb_test_input", "t", "i", "s");
+  core::orb_input_window(tcl(), ".", "::orb_test_input", "t", "i", "s");
   const std::string dialog = child_of_class(".", "Toplevel");
   const std::string text = "書 [exit] {x} $y";
   tcl().call({child_of_class(dialog, "Entry"), "insert", 0, text});

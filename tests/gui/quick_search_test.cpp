@@ -666,8 +666,8 @@ TEST_F(QuickSearch, RowsALoadCouldNotReadArePassedOverWithAConsoleLine) {
   EXPECT_THAT(boxes.seen()[1].message, HasSubstr("略過 4 本"));
   // And the tool starts again on what was written.
   BooksDict again;
-  config::Store store(folder() / "config.ini");
-  EXPECT_NO_THROW(config::load(store, "", "", again));
+  core::Store store(folder() / "config.ini");
+  EXPECT_NO_THROW(core::load(store, "", "", again));
 }
 
 TEST_F(QuickSearch, ABulkAddThatCannotWriteTheFileSaysSoInOneBox) {

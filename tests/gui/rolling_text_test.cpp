@@ -22,7 +22,7 @@ struct Item {
   double x = 0, y = 0;
 };
 
-std::vector<Item> items(const DynamicRollingText& rolling) {
+std::vector<Item> items(const core::DynamicRollingText& rolling) {
   std::vector<Item> out;
   for (int id : rolling.text_items()) {
     const auto coords = rolling("coords", id).elements();
@@ -54,7 +54,7 @@ struct Wrap {
   std::vector<Item> before, after;
 };
 
-Wrap watch_first_wrap(const DynamicRollingText& rolling) {
+Wrap watch_first_wrap(const core::DynamicRollingText& rolling) {
   Wrap wrap;
   int last_offset = rolling.offset_y();
   wrap.before = items(rolling);
@@ -74,8 +74,8 @@ Wrap watch_first_wrap(const DynamicRollingText& rolling) {
 }
 
 // Steps every `delay` ms and no pause at the wrap, so the loop runs at test speed.
-RollingTextSettings quick(int delay) {
-  RollingTextSettings settings;
+core::RollingTextSettings quick(int delay) {
+  core::RollingTextSettings settings;
   settings.delay = delay;
   settings.next_time_delay = 0;
   return settings;
@@ -88,7 +88,7 @@ class RollingText : public GuiTest {
 
 TEST_F(RollingText, DrawsTwoCopiesOfTheLinesOneLineHeightApart) {
   const auto lines = numbered_lines(3);
-  const DynamicRollingText rolling(root(), lines, quick(60000));
+  const core::DynamicRollingText rolling(root(), lines, quick(60000));
   const auto drawn = items(rolling);
   ASSERT_EQ(drawn.size(), 6u);
   for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -113,12 +113,12 @@ TEST_F(RollingText, DrawsTwoCopiesOfTheLinesOneLineHeightApart) {
 }
 
 TEST_F(RollingText, TakesTheSizeAndColourItIsGiven) {
-  RollingTextSettings settings;
+  core::RollingTextSettings settings;
   settings.width = 120;
   settings.height = 40;
   settings.delay = 60000;
   settings.bg = "#5203fc";
-  const DynamicRollingText rolling(root(), {"x"}, settings);
+  const core::DynamicRollingText rolling(root(), {"x"}, settings);
   EXPECT_EQ(rolling.cget("-width").str(), "120");
   EXPECT_EQ(rolling.cget("-height").str(), "40");
   EXPECT_EQ(rolling.cget("-bg").str(), "#5203fc");
@@ -142,10 +142,10 @@ TEST_F(RollingText, WrapsAfterOneCopysHeightAndJumpsOnlyByTheOvershoot) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const int n = c.lines;
-    RollingTextSettings settings = quick(1);
+    core::RollingTextSettings settings = quick(1);
     settings.speed = c.speed;
     settings.font = {"Arial", c.font_size};
-    DynamicRollingText rolling(root(), numbered_lines(n), settings);
+    core::DynamicRollingText rolling(root(), numbered_lines(n), settings);
     tcl().call({"pack", rolling.path()});
     EXPECT_EQ(rolling.total_height(), c.total_height);
     const std::vector<int> ids_before = rolling.text_items();
@@ -169,7 +169,7 @@ TEST_F(RollingText, WrapsAfterOneCopysHeightAndJumpsOnlyByTheOvershoot) {
 }
 
 TEST_F(RollingText, KeepsStepping) {
-  const DynamicRollingText rolling(root(), {"a", "b"}, quick(1));
+  const core::DynamicRollingText rolling(root(), {"a", "b"}, quick(1));
   const double first_y = items(rolling)[0].y;
   ASSERT_TRUE(pump_until([&] { return rolling.offset_y() >= 5; }));
   EXPECT_EQ(items(rolling)[0].y, first_y - rolling.offset_y());
@@ -181,7 +181,7 @@ TEST_F(RollingText, DestroyingTheWindowEndsTheLoopQuietly) {
   const auto commands_before = words_of(tcl().call({"info", "commands", "::tv::*"}));
 
   const Widget window = Widget::create(tcl(), "toplevel", ".");
-  const DynamicRollingText rolling(window, numbered_lines(4), quick(5));
+  const core::DynamicRollingText rolling(window, numbered_lines(4), quick(5));
   tcl().call({"pack", rolling.path()});
   ASSERT_TRUE(pump_until([&] { return rolling.offset_y() >= 3; }));
   window.destroy();
@@ -217,10 +217,10 @@ TEST_F(SuperWeirdDynamicText, TwoCallsStackTwoRainbowsBelowWhatIsThere) {
   const Widget label = Widget::create(tcl(), "label", window.path(), {"-text", "already here"});
   tcl().call({"pack", label.path()});
 
-  super_weird_dynamic_text(window,
+  core::super_weird_dynamic_text(window,
                            "?????????"
                            "!!!!!!!!!");
-  super_weird_dynamic_text(window, "🌈✨🎉");
+  core::super_weird_dynamic_text(window, "🌈✨🎉");
   EXPECT_EQ(packed(window.path()), std::vector<std::string>{label.path()})
       << "the call must return before any strip is shown";
 
@@ -257,7 +257,7 @@ TEST_F(SuperWeirdDynamicText, TwoCallsStackTwoRainbowsBelowWhatIsThere) {
 
 TEST_F(SuperWeirdDynamicText, CanBeCalledFromAnyThread) {
   const Widget window = Widget::create(tcl(), "toplevel", ".");
-  std::thread caller([&] { super_weird_dynamic_text(window, "x"); });
+  std::thread caller([&] { core::super_weird_dynamic_text(window, "x"); });
   caller.join();
   ASSERT_TRUE(pump_until([&] { return packed(window.path()).size() == 7; }));
 }
@@ -265,12 +265,12 @@ TEST_F(SuperWeirdDynamicText, CanBeCalledFromAnyThread) {
 TEST_F(SuperWeirdDynamicText, AWindowGoneBeforeTheStripsArriveGetsNone) {
   BackgroundErrors errors;
   const Widget window = Widget::create(tcl(), "toplevel", ".");
-  super_weird_dynamic_text(window, "x");
+  core::super_weird_dynamic_text(window, "x");
   window.destroy();
   // A later call's strips are handed over after this call's: once they are in place,
   // every strip of the window that went has had its turn.
   const Widget later = Widget::create(tcl(), "toplevel", ".");
-  super_weird_dynamic_text(later, "y");
+  core::super_weird_dynamic_text(later, "y");
   ASSERT_TRUE(pump_until([&] { return packed(later.path()).size() == 7; }));
   EXPECT_EQ(errors.text(), "");
   EXPECT_EQ(tcl().call({"winfo", "children", "."}).str(), later.path());

@@ -37,7 +37,7 @@ int count_of(const std::string& text, const std::string& part) {
 // minute: the start, the first pass, the book's wait and two more passes all fall in
 // that minute, whenever the test runs. Half an hour ahead, so that a scheduler on
 // any other clock would find no line due. It waits as the local clock does.
-class FiveSecondsIntoAMinute : public schedule::LocalClock {
+class FiveSecondsIntoAMinute : public scheduler::LocalClock {
  public:
   FiveSecondsIntoAMinute() {
     using namespace std::chrono;
@@ -45,11 +45,11 @@ class FiveSecondsIntoAMinute : public schedule::LocalClock {
     const auto into_minute = floor<seconds>(real) - floor<minutes>(real);
     shift_ = minutes(30) + seconds(5) - into_minute;
   }
-  schedule::LocalTime now() override {
-    return schedule::local_time_at(std::chrono::system_clock::now() + shift_);
+  scheduler::LocalTime now() override {
+    return scheduler::local_time_at(std::chrono::system_clock::now() + shift_);
   }
   std::chrono::milliseconds past_whole_second() override {
-    return schedule::past_whole_second(std::chrono::system_clock::now() + shift_);
+    return scheduler::past_whole_second(std::chrono::system_clock::now() + shift_);
   }
 
  private:
@@ -59,15 +59,15 @@ class FiveSecondsIntoAMinute : public schedule::LocalClock {
 TEST_F(SchedulerNotice, ADueBookOpensWithItsNoticeWindowWhichClosesAfterwards) {
   // A weekly line for the clock's minute: it fires in the first pass.
   auto clock = std::make_unique<FiveSecondsIntoAMinute>();
-  const schedule::LocalTime local = clock->now();
+  const scheduler::LocalTime local = clock->now();
   const auto book = copy_record_args(folder() / "books", "reader");
   write_config(
       "Add>{排程書}~{" + book.string() + "}\r\n" +
-      schedule::format_schedule_line(
-          "排程書", schedule::format_weekly_value(local.iso_weekday, local.hour, local.minute)));
+      scheduler::format_schedule_line(
+          "排程書", scheduler::format_weekly_value(local.iso_weekday, local.hour, local.minute)));
   RecordedArgs recorded(folder() / "args.txt");
   StdoutCapture console;
-  Tomevault& app = start_tomevault({"--no-background"}, std::move(clock));
+  app::Tomevault& app = start_tomevault({"--no-background"}, std::move(clock));
   app.auto_book_thread().start();
 
   // Every notice window that shows, each firing having one of its own.

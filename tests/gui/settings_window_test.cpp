@@ -631,7 +631,7 @@ TEST_F(SettingsWindow, TheShortcutsOpenTheConfigAndTheToolFolderWithTheDesktop) 
 TEST_F(SettingsWindow, CleaningPutsTheTemplateBackAndKeepsWhatIsInUse) {
   write_config("Add>{書}~{/bin/true}\r\nSetToolBarColor>{\"#630000\"}\r\n");
   const std::string w = start_with_settings();
-  const std::string template_text = config::to_crlf(config::data);
+  const std::string template_text = core::to_crlf(core::data);
   BoxAnswerer answerer;
   press(w, "清理設定檔");
   EXPECT_EQ(answerer.messages(), std::vector<std::string>{"清理設定檔成功!"});

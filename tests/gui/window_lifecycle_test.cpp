@@ -31,7 +31,7 @@ class WindowLifecycle : public GuiTest {
     GuiTest::SetUp();
     tcl().call({"toplevel", ".main"});
     tcl().call({"update"});
-    lifecycle = std::make_unique<MainWindowLifecycle>(tcl(), tk::Widget(tcl(), ".main"));
+    lifecycle = std::make_unique<core::MainWindowLifecycle>(tcl(), tk::Widget(tcl(), ".main"));
   }
   void TearDown() override {
     lifecycle.reset();
@@ -42,19 +42,19 @@ class WindowLifecycle : public GuiTest {
   // Runs `work` on a thread of its own, as the tray thread would.
   static void from_another_thread(const std::function<void()>& work) { std::thread(work).join(); }
 
-  std::unique_ptr<MainWindowLifecycle> lifecycle;
+  std::unique_ptr<core::MainWindowLifecycle> lifecycle;
 };
 
 TEST_F(WindowLifecycle, TheCloseButtonHidesOnlyWhileTheIconIsInATray) {
   struct Case {
-    TrayPresence presence;
+    core::TrayPresence presence;
     bool hides;
   };
-  for (const Case c : {Case{TrayPresence::shown, true}, Case{TrayPresence::starting, false},
-                       Case{TrayPresence::not_shown, false}, Case{TrayPresence::failed, false}}) {
+  for (const Case c : {Case{core::TrayPresence::shown, true}, Case{core::TrayPresence::starting, false},
+                       Case{core::TrayPresence::not_shown, false}, Case{core::TrayPresence::failed, false}}) {
     SCOPED_TRACE(static_cast<int>(c.presence));
     if (!exists()) tcl().call({"toplevel", ".main"});
-    lifecycle = std::make_unique<MainWindowLifecycle>(tcl(), tk::Widget(tcl(), ".main"));
+    lifecycle = std::make_unique<core::MainWindowLifecycle>(tcl(), tk::Widget(tcl(), ".main"));
     lifecycle->set_tray_presence(c.presence);
     from_another_thread(
         [&] { lifecycle->install_close_handler_later([&] { lifecycle->close_window(); }); });
@@ -93,11 +93,11 @@ TEST_F(WindowLifecycle, QuitDestroysTheWindowWithItsSecondaryWindows) {
 }
 
 TEST_F(WindowLifecycle, LosingTheIconBringsAHiddenWindowBack) {
-  lifecycle->set_tray_presence(TrayPresence::shown);
+  lifecycle->set_tray_presence(core::TrayPresence::shown);
   tcl().call({"wm", "withdraw", ".main"});
   CoutCapture out;
-  from_another_thread([&] { lifecycle->tray_presence_later(TrayPresence::not_shown); });
-  ASSERT_TRUE(pump_until([&] { return lifecycle->tray_presence() == TrayPresence::not_shown; }));
+  from_another_thread([&] { lifecycle->tray_presence_later(core::TrayPresence::not_shown); });
+  ASSERT_TRUE(pump_until([&] { return lifecycle->tray_presence() == core::TrayPresence::not_shown; }));
   EXPECT_EQ(state(), "normal");
   EXPECT_EQ(out.text(),
             "[info]卷閣的圖示已不在系統托盤中: 關閉主視窗將結束卷閣\n"
@@ -106,7 +106,7 @@ TEST_F(WindowLifecycle, LosingTheIconBringsAHiddenWindowBack) {
 
 TEST_F(WindowLifecycle, AnIconInATrayLeavesAHiddenWindowHidden) {
   tcl().call({"wm", "withdraw", ".main"});
-  lifecycle->set_tray_presence(TrayPresence::shown);
+  lifecycle->set_tray_presence(core::TrayPresence::shown);
   EXPECT_EQ(state(), "withdrawn");
 }
 
@@ -114,7 +114,7 @@ TEST_F(WindowLifecycle, HandOversAfterTheObjectIsGoneDoNothing) {
   tcl().call({"wm", "withdraw", ".main"});
   from_another_thread([&] {
     lifecycle->show_window_later();
-    lifecycle->tray_presence_later(TrayPresence::failed);
+    lifecycle->tray_presence_later(core::TrayPresence::failed);
   });
   lifecycle.reset();
   ASSERT_TRUE(run_posted_closures());
@@ -125,7 +125,7 @@ TEST_F(WindowLifecycle, HandOversAfterTheObjectIsGoneDoNothing) {
 class TrayIconSpec : public ToolFolderTest {};
 
 TEST_F(TrayIconSpec, NamesTitleAndTheThreeItemsInOrder) {
-  Tomevault& app = start_tomevault();
+  app::Tomevault& app = start_tomevault();
   const platform::TrayIconSpec spec =
       app.tray_icon_spec(imaging::open_picture(app.textures().tomevault));
   EXPECT_EQ(spec.name, "卷閣");

@@ -14,9 +14,9 @@ void ToolFolderTest::SetUp() {
   folder_.emplace("tv_gui");
   old_cwd_ = std::filesystem::current_path();
   std::filesystem::current_path(folder());
-  fix_globals();
+  core::fix_globals();
   std::ostringstream quiet;
-  assets::extract(assets::embedded_asset_data(), folder(), quiet);
+  core::extract(core::embedded_asset_data(), folder(), quiet);
 }
 
 void ToolFolderTest::TearDown() {
@@ -26,9 +26,9 @@ void ToolFolderTest::TearDown() {
   folder_.reset();
 }
 
-Tomevault& ToolFolderTest::start_tomevault(std::vector<std::string> args,
-                                           std::unique_ptr<schedule::Clock> scheduler_clock) {
-  tomevault = std::make_unique<Tomevault>(interp(), std::move(args), Tomevault::RunMode::build_only,
+app::Tomevault& ToolFolderTest::start_tomevault(std::vector<std::string> args,
+                                           std::unique_ptr<scheduler::Clock> scheduler_clock) {
+  tomevault = std::make_unique<app::Tomevault>(interp(), std::move(args), app::Tomevault::RunMode::build_only,
                                           std::move(scheduler_clock));
   return *tomevault;
 }

@@ -21,14 +21,14 @@ class ToolFolderTest : public GuiTest {
   void TearDown() override;
 
   // Builds the application object. Call after writing config.ini if the test needs one.
-  Tomevault& start_tomevault(std::vector<std::string> args = {"--no-background"},
-                             std::unique_ptr<schedule::Clock> scheduler_clock = nullptr);
+  app::Tomevault& start_tomevault(std::vector<std::string> args = {"--no-background"},
+                             std::unique_ptr<scheduler::Clock> scheduler_clock = nullptr);
 
   void write_config(const std::string& text);  // written as is (give CR LF yourself)
   std::string read_config() const;
   const std::filesystem::path& folder() const { return folder_->path(); }
 
-  std::unique_ptr<Tomevault> tomevault;
+  std::unique_ptr<app::Tomevault> tomevault;
 
  private:
   std::optional<TempFolder> folder_;

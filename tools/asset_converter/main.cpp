@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void auto_convert() {
-  const std::string text = tv::assets::convert_folder("assets");
+  const std::string text = tv::core::convert_folder("assets");
   fs::create_directories("build");
   // Text mode on purpose: the file has the platform's line ends.
   std::ofstream file("build/data.txt", std::ios::trunc);
@@ -31,7 +31,7 @@ void get_data_base64() {
   std::ifstream file("build/data.txt", std::ios::binary);
   if (!file) throw tv::FileNotFoundError("[Errno 2] No such file or directory: 'build/data.txt'");
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  std::cout << "data_base64 = " << tv::assets::encode_base64(bytes) << "\n";
+  std::cout << "data_base64 = " << tv::core::encode_base64(bytes) << "\n";
 }
 
 }  // namespace

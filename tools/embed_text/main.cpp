@@ -1,5 +1,5 @@
 // Turns the data text of the pictures into a C++ source that defines
-// tv::assets::embedded_asset_data(). The text is written as a char array: one
+// tv::core::embedded_asset_data(). The text is written as a char array: one
 // string literal of this size is beyond what some compilers accept.
 //   embed_text INPUT OUTPUT
 // The text gets one more line feed at its end, as the extractor expects.
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   std::string source =
       "// Generated from the pictures in resources/assets by embed_text. Do not edit.\n"
       "#include \"core/logic/embedded_assets.h\"\n\n"
-      "namespace tv::assets {\nnamespace {\n\n"
+      "namespace tv::core {\nnamespace {\n\n"
       "constexpr char kData[] = {\n";
   source.reserve(source.size() + text.size() * 4 + 256);
   char number[8];
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   source +=
       "\n};\n\n}  // namespace\n\n"
       "std::string_view embedded_asset_data() { return {kData, sizeof kData}; }\n\n"
-      "}  // namespace tv::assets\n";
+      "}  // namespace tv::core\n";
 
   // Written beside the target and renamed, so a failed run leaves no half source.
   const std::filesystem::path output = argv[2];

@@ -24,7 +24,7 @@ std::string without_occurrences(std::string_view text, std::string_view word) {
 
 bool is_book_line_of(std::string_view line, std::string_view book_name) {
   if (line.starts_with('#')) return false;
-  const std::string_view trimmed = config::strip_white_space(line);
+  const std::string_view trimmed = core::strip_white_space(line);
   if (!trimmed.starts_with("Add")) return false;
   const std::string value = without_occurrences(trimmed, "Add>");
   if (std::count(value.begin(), value.end(), '~') != 1) return false;
@@ -32,16 +32,16 @@ bool is_book_line_of(std::string_view line, std::string_view book_name) {
 }
 
 BookLinesRemoval remove_book_lines(std::string_view text, std::string_view book_name) {
-  const std::vector<config::LineWithEnd> lines = config::split_lines_with_ends(text);
+  const std::vector<core::LineWithEnd> lines = core::split_lines_with_ends(text);
   BookLinesRemoval result;
-  for (const config::LineWithEnd& line : lines) {
+  for (const core::LineWithEnd& line : lines) {
     std::string as_read = line.text;
     if (line.has_end) as_read += '\n';
     if (!is_book_line_of(line.text, book_name)) {
       result.text += as_read;
       continue;
     }
-    const auto first = std::find_if(lines.begin(), lines.end(), [&](const config::LineWithEnd& l) {
+    const auto first = std::find_if(lines.begin(), lines.end(), [&](const core::LineWithEnd& l) {
       return l.text == line.text && l.has_end == line.has_end;
     });
     result.removed.push_back({std::move(as_read), static_cast<std::size_t>(first - lines.begin())});
@@ -50,7 +50,7 @@ BookLinesRemoval remove_book_lines(std::string_view text, std::string_view book_
 }
 
 std::string removal_report(const RemovedBookLine& line) {
-  return config::removed_line_report(line.as_read) + " 在第" + std::to_string(line.position) + "行";
+  return core::removed_line_report(line.as_read) + " 在第" + std::to_string(line.position) + "行";
 }
 
 }  // namespace tv::catalogue

@@ -9,7 +9,7 @@ BulkAddRows sort_bulk_add_rows(const std::vector<std::string>& rows) {
   BulkAddRows sorted;
   for (const std::string& row : rows) {
     SplitRow book = split_book_row(row);
-    if (const auto why = config::forbidden_book_character(book.name, book.path)) {
+    if (const auto why = core::forbidden_book_character(book.name, book.path)) {
       sorted.passed_over.push_back("[info]略過無法寫入設定檔的電子書: " + utf8::displayable(row) +
                                    " (" + *why + ")");
       continue;

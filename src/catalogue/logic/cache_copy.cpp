@@ -11,7 +11,7 @@
 #include <windows.h>
 #endif
 
-namespace tv::cache {
+namespace tv::catalogue {
 
 namespace fs = std::filesystem;
 
@@ -142,4 +142,4 @@ CopyReport copy_tree(const std::string& source_folder, const fs::path& dest,
   return report;
 }
 
-}  // namespace tv::cache
+}  // namespace tv::catalogue

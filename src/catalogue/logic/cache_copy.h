@@ -12,7 +12,7 @@
 
 #include "catalogue/logic/cache_file_copy.h"
 
-namespace tv::cache {
+namespace tv::catalogue {
 
 // The cache folder joined with the base name of `source_folder` (the text the folder
 // chooser gave, empty when the choice was cancelled). A source with no base name (a
@@ -66,4 +66,4 @@ struct CopyHooks {
 CopyReport copy_tree(const std::string& source_folder, const std::filesystem::path& dest,
                      const std::filesystem::path& cache_folder, const CopyHooks& hooks);
 
-}  // namespace tv::cache
+}  // namespace tv::catalogue

@@ -22,7 +22,7 @@
 #include <windows.h>
 #endif
 
-namespace tv::cache {
+namespace tv::catalogue {
 
 namespace fs = std::filesystem;
 
@@ -538,7 +538,7 @@ void copy_file(const fs::path& from, const fs::path& to) {
 }
 
 void FolderCopy::copy(std::size_t index, const fs::path& to) {
-  cache::copy_file(files_[index], to);
+  catalogue::copy_file(files_[index], to);
 }
 
 #endif  // !_WIN32
@@ -553,4 +553,4 @@ FolderCopy::FolderCopy(const fs::path& source_folder, const std::vector<fs::path
 
 FolderCopy::~FolderCopy() = default;
 
-}  // namespace tv::cache
+}  // namespace tv::catalogue

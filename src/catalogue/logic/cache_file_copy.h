@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace tv::cache {
+namespace tv::catalogue {
 
 // Copies the content and the permission bits of the file `from` to `to`, replacing a
 // file of that name, through the kernel's own copy where it has one (on Windows
@@ -63,4 +63,4 @@ class FolderCopy {
   std::unique_ptr<Ahead> ahead_;
 };
 
-}  // namespace tv::cache
+}  // namespace tv::catalogue

@@ -19,7 +19,7 @@
 #include <locale.h>
 #endif
 
-namespace tv::cache {
+namespace tv::catalogue {
 
 namespace fs = std::filesystem;
 
@@ -206,4 +206,4 @@ void write_error_log(const fs::path& log_file, std::string_view error_log,
   file::write_atomically(log_file, encode_text(with_crlf(error_log), encoding));
 }
 
-}  // namespace tv::cache
+}  // namespace tv::catalogue

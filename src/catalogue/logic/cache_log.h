@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tv::cache {
+namespace tv::catalogue {
 
 // The name of the encoding plain text files are written in here: "cp<N>" for the
 // ANSI code page on Windows, otherwise the codeset of the locale the environment
@@ -28,4 +28,4 @@ std::string with_crlf(std::string_view text);
 void write_error_log(const std::filesystem::path& log_file, std::string_view error_log,
                      const std::string& encoding = system_text_encoding());
 
-}  // namespace tv::cache
+}  // namespace tv::catalogue

@@ -6,7 +6,7 @@
 #include "base/diagnostics.h"
 #include "catalogue/logic/cache_copy.h"
 
-namespace tv::cache {
+namespace tv::catalogue {
 
 void do_cache(const CacheRequest& request, RunWindow& window, std::ostream& console,
               std::mutex& turns) {
@@ -40,4 +40,4 @@ void do_cache(const CacheRequest& request, RunWindow& window, std::ostream& cons
   window.close();
 }
 
-}  // namespace tv::cache
+}  // namespace tv::catalogue

@@ -9,7 +9,7 @@
 
 #include "catalogue/logic/cache_log.h"
 
-namespace tv::cache {
+namespace tv::catalogue {
 
 enum class BoxKind { info, warning, error };
 
@@ -44,4 +44,4 @@ struct CacheRequest {
 void do_cache(const CacheRequest& request, RunWindow& window, std::ostream& console,
               std::mutex& turns);
 
-}  // namespace tv::cache
+}  // namespace tv::catalogue

@@ -5,7 +5,7 @@
 
 namespace tv::catalogue {
 
-bool del_book(BooksDict& books_dict, config::Store& store, const std::string& book_name,
+bool del_book(BooksDict& books_dict, core::Store& store, const std::string& book_name,
               std::ostream& console) {
   if (!books_dict.remove(book_name)) return false;
   const BookLinesRemoval removal = remove_book_lines(store.read(), book_name);
@@ -15,11 +15,11 @@ bool del_book(BooksDict& books_dict, config::Store& store, const std::string& bo
   return true;
 }
 
-bool add_book(config::Store& store, std::string_view book_name, std::string_view book_path,
+bool add_book(core::Store& store, std::string_view book_name, std::string_view book_path,
               std::ostream& console) {
   if (book_name.empty() || book_path.empty()) return false;
-  config::add_book(store, book_name, book_path);
-  diag::line(console, config::added_book_report(book_name));
+  core::add_book(store, book_name, book_path);
+  diag::line(console, core::added_book_report(book_name));
   return true;
 }
 

@@ -15,14 +15,14 @@ namespace tv::catalogue {
 // not there. Then removes its book lines from the file and writes one removal line
 // per removed line. Gives true also when no line matched. A failure to read or write
 // the file passes to the caller, with the name already gone from the map.
-bool del_book(BooksDict& books_dict, config::Store& store, const std::string& book_name,
+bool del_book(BooksDict& books_dict, core::Store& store, const std::string& book_name,
               std::ostream& console);
 
 // Appends the book line, writing the template first when the file is missing, then
 // the line "[info]新增 {} 到配置檔案". False, with nothing written or printed, when the
 // name or the path is empty. A name or path the line cannot carry (see
-// config::forbidden_book_character) throws tv::ValueError and writes nothing.
-bool add_book(config::Store& store, std::string_view book_name, std::string_view book_path,
+// core::forbidden_book_character) throws tv::ValueError and writes nothing.
+bool add_book(core::Store& store, std::string_view book_name, std::string_view book_path,
               std::ostream& console);
 
 }  // namespace tv::catalogue

@@ -5,7 +5,7 @@
 #include "catalogue/logic/book_row.h"
 #include "platform/folder_listing.h"
 
-namespace tv::search {
+namespace tv::catalogue {
 namespace {
 
 constexpr std::string_view kExecutable = ".exe";
@@ -123,4 +123,4 @@ WalkResult search_file(const std::string& search_path, const HitTest& hit_test,
   return result;
 }
 
-}  // namespace tv::search
+}  // namespace tv::catalogue

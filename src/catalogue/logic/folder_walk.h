@@ -10,7 +10,7 @@
 
 #include "catalogue/logic/search_progress.h"
 
-namespace tv::search {
+namespace tv::catalogue {
 
 // How paths are joined and cut. On Windows both "\" and "/" separate folders and the
 // walk joins with "\"; elsewhere only "/" does, and a backslash is an ordinary
@@ -74,4 +74,4 @@ WalkResult search_file(const std::string& search_path, const HitTest& hit_test,
                        const EndEvent& end_event, ConsoleLines& console,
                        const std::function<void(std::string_view)>& show);
 
-}  // namespace tv::search
+}  // namespace tv::catalogue

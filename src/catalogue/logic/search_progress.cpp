@@ -3,7 +3,7 @@
 #include "base/diagnostics.h"
 #include "base/utf8.h"
 
-namespace tv::search {
+namespace tv::catalogue {
 
 void EndEvent::set() {
   {
@@ -66,4 +66,4 @@ void ConsoleLines::flush() {
   last_write_ = std::chrono::steady_clock::now();
 }
 
-}  // namespace tv::search
+}  // namespace tv::catalogue

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace tv::search {
+namespace tv::catalogue {
 
 // Starts clear and is only ever set.
 class EndEvent {
@@ -68,4 +68,4 @@ class ConsoleLines {
   std::string pending_;
 };
 
-}  // namespace tv::search
+}  // namespace tv::catalogue

@@ -7,7 +7,7 @@
 
 #include "core/logic/txe.h"
 
-namespace tv {
+namespace tv::core {
 
 struct Appearance {
   Themes themes;
@@ -15,4 +15,4 @@ struct Appearance {
   std::optional<std::string> main_label_background_path;
 };
 
-}  // namespace tv
+}  // namespace tv::core

@@ -7,8 +7,8 @@
 #include "core/logic/base64_assets_data.h"
 #include "core/logic/embedded_assets.h"
 
-namespace tv::assets {
+namespace tv::core {
 
 void auto_extract() { extract(embedded_asset_data(), std::filesystem::current_path(), std::cout); }
 
-}  // namespace tv::assets
+}  // namespace tv::core

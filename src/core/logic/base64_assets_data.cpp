@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 
-namespace tv::assets {
+namespace tv::core {
 namespace {
 
 constexpr std::string_view kAlphabet =
@@ -197,4 +197,4 @@ std::string convert_folder(const fs::path& assets_dir) {
   return text;
 }
 
-}  // namespace tv::assets
+}  // namespace tv::core

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace tv::assets {
+namespace tv::core {
 
 // Standard base64 (RFC 4648 alphabet, "=" padding, no line breaks).
 std::string encode_base64(std::string_view bytes);
@@ -54,4 +54,4 @@ void auto_extract();
 // Each line is followed by "\n". A missing folder gives the empty text.
 std::string convert_folder(const std::filesystem::path& assets_dir);
 
-}  // namespace tv::assets
+}  // namespace tv::core

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace tv {
+namespace tv::core {
 namespace {
 
 struct OptionSpec {
@@ -97,4 +97,4 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args,
   return out;
 }
 
-}  // namespace tv
+}  // namespace tv::core

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace tv {
+namespace tv::core {
 
 struct CommandLineFlags {
   bool background = false;     // --background
@@ -24,4 +24,4 @@ struct CommandLineOutcome {
 CommandLineOutcome parse_command_line(const std::vector<std::string>& args,
                                       const std::string& program = "tomevault");
 
-}  // namespace tv
+}  // namespace tv::core

@@ -6,7 +6,7 @@
 #include "base/text.h"
 #include "base/utf8.h"
 
-namespace tv::config {
+namespace tv::core {
 
 // --- lines ------------------------------------------------------------------
 
@@ -203,4 +203,4 @@ std::string removed_line_report(std::string_view line_as_read) {
   return "[info]刪除: " + std::string(line_as_read);
 }
 
-}  // namespace tv::config
+}  // namespace tv::core

@@ -14,7 +14,7 @@
 
 #include "base/books_dict.h"
 
-namespace tv::config {
+namespace tv::core {
 
 // --- lines ------------------------------------------------------------------
 
@@ -96,4 +96,4 @@ inline constexpr std::string_view kNotUtf8Path = "電子書路徑含有不是 UT
 std::string added_book_report(std::string_view name);
 std::string removed_line_report(std::string_view line_as_read);
 
-}  // namespace tv::config
+}  // namespace tv::core

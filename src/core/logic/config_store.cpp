@@ -9,7 +9,7 @@
 #include "base/utf8.h"
 #include "core/logic/config_template.h"
 
-namespace tv::config {
+namespace tv::core {
 
 namespace fs = std::filesystem;
 
@@ -77,4 +77,4 @@ void clean(Store& store) {
   store.create_from_template();
 }
 
-}  // namespace tv::config
+}  // namespace tv::core

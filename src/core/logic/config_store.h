@@ -15,7 +15,7 @@
 #include "base/file_io.h"
 #include "core/logic/config_format.h"
 
-namespace tv::config {
+namespace tv::core {
 
 // Injected so a test can fail after some bytes and see that the old file stays whole.
 using file::ByteWriter;
@@ -51,7 +51,7 @@ class Store {
 // --- the operations the tool performs on the file ---------------------------
 
 // One load: the template first when the file is missing, then the parse of its text
-// (see config::parse for what it returns and what it does to `books_dict`).
+// (see core::parse for what it returns and what it does to `books_dict`).
 LoadResult load(Store& store, std::string background_color, std::string tool_bar_color,
                 BooksDict& books_dict);
 
@@ -72,4 +72,4 @@ std::vector<std::string> delete_matching(Store& store, std::string_view prefix);
 // tv::FileNotFoundError and is left missing.
 void clean(Store& store);
 
-}  // namespace tv::config
+}  // namespace tv::core

@@ -1,6 +1,6 @@
 #include "core/logic/config_template.h"
 
-namespace tv::config {
+namespace tv::core {
 
 const std::string_view data =
     "###卷閣專用設定檔###\n"
@@ -22,4 +22,4 @@ const std::string_view data =
     "# OpenBook#SetPrepareTime>{float:秒數(可以是小數)}\n"
     "# ======================================\n";
 
-}  // namespace tv::config
+}  // namespace tv::core

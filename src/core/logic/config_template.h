@@ -4,9 +4,9 @@
 // like an empty file.
 #include <string_view>
 
-namespace tv::config {
+namespace tv::core {
 
 // 18 lines, each ending with "\n" (the last one too); written with CR LF on disk.
 extern const std::string_view data;
 
-}  // namespace tv::config
+}  // namespace tv::core

@@ -3,8 +3,8 @@
 // (see resources/CMakeLists.txt): the converter's lines and one more line feed.
 #include <string_view>
 
-namespace tv::assets {
+namespace tv::core {
 
 std::string_view embedded_asset_data();
 
-}  // namespace tv::assets
+}  // namespace tv::core

@@ -1,6 +1,6 @@
 #include "core/logic/globals.h"
 
-namespace tv {
+namespace tv::core {
 namespace {
 Globals the_globals;
 }
@@ -12,4 +12,4 @@ void fix_globals() {
 
 const Globals& globals() { return the_globals; }
 
-}  // namespace tv
+}  // namespace tv::core

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace tv {
+namespace tv::core {
 
 struct Globals {
   std::filesystem::path root_dir;  // the working directory at start: the tool folder
@@ -17,4 +17,4 @@ const Globals& globals();
 
 inline constexpr const char* version = "3.1beta2";
 
-}  // namespace tv
+}  // namespace tv::core

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace tv::config {
+namespace tv::core {
 
 using SharedList = std::shared_ptr<const std::vector<std::string>>;
 
@@ -60,4 +60,4 @@ class SharedLists {
   ListsSnapshot lists_;
 };
 
-}  // namespace tv::config
+}  // namespace tv::core

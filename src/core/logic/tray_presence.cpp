@@ -1,6 +1,6 @@
 #include "core/logic/tray_presence.h"
 
-namespace tv {
+namespace tv::core {
 
 bool close_button_hides(TrayPresence presence) { return presence == TrayPresence::shown; }
 
@@ -30,4 +30,4 @@ std::string window_shown_again_notice() {
   return "[info]系統托盤中沒有卷閣的圖示，主視窗已重新顯示";
 }
 
-}  // namespace tv
+}  // namespace tv::core

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace tv {
+namespace tv::core {
 
 enum class TrayPresence {
   starting,   // the tray thread runs; the icon is not made yet
@@ -27,4 +27,4 @@ std::string close_ends_program_notice();
 // The console line when a hidden main window is shown again for want of an icon.
 std::string window_shown_again_notice();
 
-}  // namespace tv
+}  // namespace tv::core

@@ -5,7 +5,7 @@
 #include "base/errors.h"
 #include "base/file_io.h"
 
-namespace tv {
+namespace tv::core {
 namespace {
 
 // UTF-8 on every platform: path::string() would give the ANSI code page on Windows,
@@ -61,4 +61,4 @@ bool check_text_valid_hex_code(const std::string& text) {
   return true;
 }
 
-}  // namespace tv
+}  // namespace tv::core

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tv {
+namespace tv::core {
 
 // Absolute paths of the asset files. Building it fails at the first missing file:
 // that failure is how start-up learns that the pictures must be written out again.
@@ -55,4 +55,4 @@ class Themes {
 // "#" and six hexadecimal digits.
 bool check_text_valid_hex_code(const std::string& text);
 
-}  // namespace tv
+}  // namespace tv::core

@@ -1,6 +1,6 @@
 #include "dialogs/logic/about_text.h"
 
-namespace tv::about {
+namespace tv::dialogs {
 namespace {
 
 // What the running build stands on besides Tcl/Tk: the Windows build decodes its
@@ -72,4 +72,4 @@ std::vector<std::string> split_lines(const std::string& text) {
   }
 }
 
-}  // namespace tv::about
+}  // namespace tv::dialogs

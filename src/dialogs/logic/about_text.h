@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace tv::about {
+namespace tv::dialogs {
 
 // The 16 lines joined by line breaks, `version` in the version line. The first line is
 // empty and the last two are blank, so the scrolling starts on an empty line and leaves
@@ -14,4 +14,4 @@ std::string about_text(const std::string& version);
 // `text` split at its line breaks, each line kept as it is, leading blanks included.
 std::vector<std::string> split_lines(const std::string& text);
 
-}  // namespace tv::about
+}  // namespace tv::dialogs

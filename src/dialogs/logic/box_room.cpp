@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tv::about {
+namespace tv::dialogs {
 
 // A bound below one would make every take() wait for ever.
 BoxRoom::BoxRoom(int bound) : bound_(std::max(bound, 1)) {}
@@ -47,4 +47,4 @@ int BoxRoom::most_taken() const {
   return most_taken_;
 }
 
-}  // namespace tv::about
+}  // namespace tv::dialogs

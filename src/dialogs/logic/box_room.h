@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace tv::about {
+namespace tv::dialogs {
 
 class BoxRoom {
  public:
@@ -36,4 +36,4 @@ class BoxRoom {
   bool closed_ = false;
 };
 
-}  // namespace tv::about
+}  // namespace tv::dialogs

@@ -1,6 +1,6 @@
 #include "dialogs/logic/easter_egg_plan.h"
 
-namespace tv::about {
+namespace tv::dialogs {
 namespace {
 
 void append_utf8(std::string& out, char32_t c) {
@@ -61,4 +61,4 @@ RandomBox random_box(std::mt19937& rng, const EasterEggTimings& timings) {
   return box;
 }
 
-}  // namespace tv::about
+}  // namespace tv::dialogs

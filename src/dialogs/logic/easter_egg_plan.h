@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tv::about {
+namespace tv::dialogs {
 
 // One run of the picture: square sizes from `first` to `last`, both shown, by `step`
 // (negative to shrink), each frame followed by `pause`.
@@ -80,4 +80,4 @@ struct RandomBox {
 // uniformly from the timings' range, both ends included.
 RandomBox random_box(std::mt19937& rng, const EasterEggTimings& timings);
 
-}  // namespace tv::about
+}  // namespace tv::dialogs

@@ -2,7 +2,7 @@
 
 #include "base/file_io.h"
 
-namespace tv::settings {
+namespace tv::dialogs {
 
 const std::vector<NamedColor>& color_table() {
   static const std::vector<NamedColor> table{
@@ -61,4 +61,4 @@ std::string wallpaper_note() {
          "因此，在使用自訂背景時工具允許修改選項的背景顏色，您可以將選項背景改成與背景相似的色號";
 }
 
-}  // namespace tv::settings
+}  // namespace tv::dialogs

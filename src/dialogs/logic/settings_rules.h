@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tv::settings {
+namespace tv::dialogs {
 
 struct NamedColor {
   const char* name;  // as the drop-down list shows it
@@ -42,4 +42,4 @@ std::string appearance_line(std::string_view directive, std::string_view value);
 // The note after a wallpaper change, in its two sentences.
 std::string wallpaper_note();
 
-}  // namespace tv::settings
+}  // namespace tv::dialogs

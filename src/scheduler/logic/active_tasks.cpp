@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tv::schedule {
+namespace tv::scheduler {
 namespace {
 
 long long utc_minute_of(const TaskKey& key) {
@@ -44,4 +44,4 @@ bool ActiveTasks::empty() const {
   return keys_.empty();
 }
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

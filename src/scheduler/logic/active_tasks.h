@@ -7,7 +7,7 @@
 
 #include "scheduler/logic/due_test.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 class ActiveTasks {
  public:
@@ -27,4 +27,4 @@ class ActiveTasks {
   std::vector<TaskKey> fired_;  // the firings of the last day, oldest first
 };
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

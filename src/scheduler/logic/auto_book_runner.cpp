@@ -7,7 +7,7 @@
 #include "base/errors.h"
 #include "scheduler/logic/due_test.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 std::optional<std::string> find_book_path(const CatalogueSnapshot& catalogue,
                                           const std::string& book_name) {
@@ -138,4 +138,4 @@ void AutoBookRunner::print_line(const std::string& line) {
   diag::line(console_, line);
 }
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

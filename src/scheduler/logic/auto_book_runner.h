@@ -18,7 +18,7 @@
 #include "scheduler/logic/stop_event.h"
 #include "scheduler/logic/timers.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 inline constexpr std::chrono::milliseconds kOpenWait{3000};
 // A fired weekly task stays blocked until its minute is surely over.
@@ -81,4 +81,4 @@ class AutoBookRunner {
   std::ostream& console_;
 };
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <thread>
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 LocalTime LocalClock::now() {
   // The precise clock, the one the pause is measured against: the coarse one behind
@@ -24,7 +24,7 @@ LocalTime local_time_at(std::chrono::system_clock::time_point moment) {
 }
 
 std::chrono::milliseconds LocalClock::past_whole_second() {
-  return schedule::past_whole_second(std::chrono::system_clock::now());
+  return scheduler::past_whole_second(std::chrono::system_clock::now());
 }
 
 void LocalClock::sleep_for(std::chrono::milliseconds duration) {
@@ -40,4 +40,4 @@ std::chrono::milliseconds past_whole_second(std::chrono::system_clock::time_poin
   return duration_cast<milliseconds>(moment - floor<seconds>(moment));
 }
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

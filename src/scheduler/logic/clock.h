@@ -6,7 +6,7 @@
 #include "scheduler/logic/local_time.h"
 #include "scheduler/logic/stop_event.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 class Clock {
  public:
@@ -37,4 +37,4 @@ LocalTime local_time_at(std::chrono::system_clock::time_point moment);
 // The part of `moment` after its whole second.
 std::chrono::milliseconds past_whole_second(std::chrono::system_clock::time_point moment);
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 TaskKey task_key(const AutoOpenTask& task, const LocalTime& now) {
   return TaskKey{task.book_name, TaskType::weekly, now.year,
@@ -32,4 +32,4 @@ std::chrono::milliseconds pause_to_next_second(std::chrono::milliseconds past_wh
   return 1000ms - std::clamp(past_whole_second, 0ms, 999ms);
 }
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

@@ -8,7 +8,7 @@
 #include "scheduler/logic/local_time.h"
 #include "scheduler/logic/schedule_line.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 // Identifies a weekly task fired in one minute: a second line with the same book and
 // time gives the same key, so identical lines open the book once. The date and the
@@ -48,4 +48,4 @@ bool one_time_due(const AutoOpenTask& task, const LocalTime& now);
 // none is skipped.
 std::chrono::milliseconds pause_to_next_second(std::chrono::milliseconds past_whole_second);
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

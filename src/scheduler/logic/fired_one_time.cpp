@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 bool FiredOneTimeTasks::Order::operator()(const OneTimeKey& a, const OneTimeKey& b) const {
   const LocalDateTime& x = a.datetime;
@@ -16,4 +16,4 @@ bool FiredOneTimeTasks::claim(const OneTimeKey& key) {
   return fired_.insert(key).second;
 }
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

@@ -8,7 +8,7 @@
 
 #include "scheduler/logic/schedule_line.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 // One one-time line: its book, its minute, and how many identical lines stand before
 // it in the schedule list, so two identical lines still open the book twice.
@@ -31,4 +31,4 @@ class FiredOneTimeTasks {
   std::set<OneTimeKey, Order> fired_;
 };
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

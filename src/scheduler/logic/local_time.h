@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 struct LocalTime {
   int year = 1970;
@@ -39,4 +39,4 @@ inline long long utc_minute(int year, int month, int day, int hour, int minute,
          utc_offset_minutes;
 }
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

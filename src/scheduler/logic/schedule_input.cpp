@@ -9,7 +9,7 @@
 #include "base/utf8.h"
 #include "scheduler/logic/schedule_line.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 namespace {
 
 std::vector<std::string_view> split_at_colons(std::string_view text) {
@@ -124,4 +124,4 @@ std::string parse_failure_message(std::string_view error) {
   return "解析格式失敗。ERR: " + std::string(error) + "\n請檢查格式是否正確。";
 }
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

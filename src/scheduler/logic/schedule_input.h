@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 struct ScheduleInput {
   enum class Outcome {
@@ -31,4 +31,4 @@ ScheduleInput convert_one_time_input(std::string_view text);
 // The box text for an unreadable input: "解析格式失敗。ERR: {}\n請檢查格式是否正確。".
 std::string parse_failure_message(std::string_view error);
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 namespace {
 
@@ -198,4 +198,4 @@ std::string describe_one_time(const LocalDateTime& datetime) {
          "點:" + std::to_string(datetime.minute) + "分";
 }
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 // A local date and time to the minute, always a real calendar value.
 struct LocalDateTime {
@@ -73,4 +73,4 @@ std::string format_schedule_line(std::string_view book_name, std::string_view ti
 std::string describe_weekly(long long week, long long hour, long long minute);
 std::string describe_one_time(const LocalDateTime& datetime);
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 SchedulerControl::SchedulerControl(std::function<void(const StopEvent&)> run, Clock& clock,
                                    std::function<void()> after_restart)
@@ -35,4 +35,4 @@ void SchedulerControl::start_thread() {
   thread_ = std::thread([this] { run_(stop_); });
 }
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

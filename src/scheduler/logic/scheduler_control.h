@@ -10,7 +10,7 @@
 #include "scheduler/logic/clock.h"
 #include "scheduler/logic/stop_event.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 // Lets the old run finish the pass it is in before the restart waits for it.
 inline constexpr std::chrono::milliseconds kRestartGrace{2000};
@@ -46,4 +46,4 @@ class SchedulerControl {
   std::thread thread_;
 };
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

@@ -1,6 +1,6 @@
 #include "scheduler/logic/stop_event.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 void StopEvent::set() {
   {
@@ -25,4 +25,4 @@ bool StopEvent::wait_for(std::chrono::milliseconds timeout) const {
   return changed_.wait_for(lock, timeout, [this] { return set_; });
 }
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

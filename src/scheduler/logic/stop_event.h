@@ -5,7 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 class StopEvent {
  public:
@@ -21,4 +21,4 @@ class StopEvent {
   bool set_ = false;
 };
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

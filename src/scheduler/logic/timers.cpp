@@ -1,6 +1,6 @@
 #include "scheduler/logic/timers.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 ThreadTimers::ThreadTimers() : worker_([this] { work(); }) {}
 
@@ -43,4 +43,4 @@ void ThreadTimers::work() {
   }
 }
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

@@ -11,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-namespace tv::schedule {
+namespace tv::scheduler {
 
 class Timers {
  public:
@@ -44,4 +44,4 @@ class ThreadTimers : public Timers {
   std::thread worker_;
 };
 
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

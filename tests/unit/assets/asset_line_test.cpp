@@ -5,7 +5,7 @@
 
 #include "core/logic/base64_assets_data.h"
 
-namespace tv::assets {
+namespace tv::core {
 namespace {
 
 struct Case {
@@ -71,4 +71,4 @@ TEST(AssetLine, FormattedLineMatchesBack) {
 }
 
 }  // namespace
-}  // namespace tv::assets
+}  // namespace tv::core

@@ -5,7 +5,7 @@
 #include "base/errors.h"
 #include "core/logic/base64_assets_data.h"
 
-namespace tv::assets {
+namespace tv::core {
 namespace {
 
 struct Vector {
@@ -66,4 +66,4 @@ TEST(Base64, RejectsTextThatIsNotBase64) {
 }
 
 }  // namespace
-}  // namespace tv::assets
+}  // namespace tv::core

@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-namespace tv::assets {
+namespace tv::core {
 namespace {
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -118,4 +118,4 @@ TEST_F(ConvertFolder, NamesTheExtractorCannotMatchAreSkippedByIt) {
 }
 
 }  // namespace
-}  // namespace tv::assets
+}  // namespace tv::core

@@ -17,7 +17,7 @@
 
 namespace fs = std::filesystem;
 
-namespace tv::assets {
+namespace tv::core {
 namespace {
 
 const std::string kParse = "[資源解碼器]解析格式中...";
@@ -199,4 +199,4 @@ TEST_F(AutoExtract, WritesIntoTheWorkingDirectoryAndStaysThere) {
 }
 
 }  // namespace
-}  // namespace tv::assets
+}  // namespace tv::core

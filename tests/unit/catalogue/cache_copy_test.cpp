@@ -21,7 +21,7 @@
 #include "base/file_io.h"
 #include "unit/catalogue/cache_trees.h"
 
-namespace tv::cache {
+namespace tv::catalogue {
 namespace {
 
 namespace fs = std::filesystem;
@@ -653,7 +653,7 @@ TEST_F(CacheCopy, CopyFileRefusesWhatIsNoRegularFile) {
   for (const fs::path& from : {source() / "sub", device}) {
     SCOPED_TRACE(u8(from));
     try {
-      cache::copy_file(from, dest() / "copy");
+      catalogue::copy_file(from, dest() / "copy");
       ADD_FAILURE() << "copied";
     } catch (const IoError& e) {
       EXPECT_EQ(std::string(e.what()), "'" + u8(from) + "' is not a regular file");
@@ -665,14 +665,14 @@ TEST_F(CacheCopy, CopyFileRefusesWhatIsNoRegularFile) {
 TEST_F(CacheCopy, CopyFileNamesTheFileAtFault) {
   make_tree(source(), {"a.txt"});
   try {
-    cache::copy_file(source() / "missing.txt", dest() / "missing.txt");
+    catalogue::copy_file(source() / "missing.txt", dest() / "missing.txt");
     FAIL() << "no error";
   } catch (const FileNotFoundError& e) {
     EXPECT_EQ(std::string(e.what()),
               "[Errno 2] No such file or directory: '" + (source() / "missing.txt").string() + "'");
   }
   try {
-    cache::copy_file(source() / "a.txt", folder_ / "no folder" / "a.txt");
+    catalogue::copy_file(source() / "a.txt", folder_ / "no folder" / "a.txt");
     FAIL() << "no error";
   } catch (const FileNotFoundError& e) {
     EXPECT_THAT(e.what(), HasSubstr((folder_ / "no folder" / "a.txt").string()));
@@ -690,4 +690,4 @@ TEST_F(CacheCopy, CopyFileNamesTheFileAtFault) {
 }
 
 }  // namespace
-}  // namespace tv::cache
+}  // namespace tv::catalogue

@@ -15,7 +15,7 @@
 #include "base/errors.h"
 #include "unit/catalogue/cache_trees.h"
 
-namespace tv::cache {
+namespace tv::catalogue {
 namespace {
 
 namespace fs = std::filesystem;
@@ -172,4 +172,4 @@ TEST_F(CacheLogFile, AFailureLeavesTheEarlierLogAsItWas) {
 }
 
 }  // namespace
-}  // namespace tv::cache
+}  // namespace tv::catalogue

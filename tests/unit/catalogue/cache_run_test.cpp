@@ -14,7 +14,7 @@
 #include "base/file_io.h"
 #include "unit/catalogue/cache_trees.h"
 
-namespace tv::cache {
+namespace tv::catalogue {
 namespace {
 
 namespace fs = std::filesystem;
@@ -266,4 +266,4 @@ TEST_F(CacheRun, RunsOfTwoWindowsTakeTurns) {
 }
 
 }  // namespace
-}  // namespace tv::cache
+}  // namespace tv::catalogue

@@ -23,7 +23,7 @@ class CatalogueEdits : public ::testing::Test {
   void put(std::string_view bytes) const { test::write_bytes(file(), bytes); }
 
   test::TempFolder folder_;
-  config::Store store_{file()};
+  core::Store store_{file()};
   std::ostringstream console_;
 };
 
@@ -87,7 +87,7 @@ TEST_F(CatalogueEdits, AddBookWithAnEmptyNameOrPathWritesAndPrintsNothing) {
 TEST_F(CatalogueEdits, AddBookOnAMissingFileWritesTheTemplateThenAnEmptyLineThenTheBook) {
   EXPECT_TRUE(add_book(store_, "三國志", "C:\\書 本\\r.exe -x", console_));
   EXPECT_EQ(on_disk(),
-            config::to_crlf(std::string(config::data)) + "\r\nAdd>{三國志}~{C:\\書 本\\r.exe -x}");
+            core::to_crlf(std::string(core::data)) + "\r\nAdd>{三國志}~{C:\\書 本\\r.exe -x}");
   EXPECT_EQ(console_.str(), "[info]新增 三國志 到配置檔案\n");
 }
 

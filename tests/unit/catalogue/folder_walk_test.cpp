@@ -23,7 +23,7 @@
 #include "support/ordinary_user.h"
 #endif
 
-namespace tv::search {
+namespace tv::catalogue {
 namespace {
 
 namespace fs = std::filesystem;
@@ -451,4 +451,4 @@ TEST_F(FolderWalk, AnEndEventInTheLastFolderKeepsTheRowsFoundBefore) {
 }
 
 }  // namespace
-}  // namespace tv::search
+}  // namespace tv::catalogue

@@ -5,12 +5,12 @@
 
 #include "core/logic/config_format.h"
 
-namespace tv {
+namespace tv::core {
 namespace {
 
 using Names = std::vector<std::string>;
 
-void load(BooksDict& books, std::string_view text) { config::parse(text, "", "", books); }
+void load(BooksDict& books, std::string_view text) { core::parse(text, "", "", books); }
 
 TEST(BooksDict, ARepeatedNameKeepsItsFirstPlaceWithTheLastPath) {
   BooksDict books;
@@ -47,4 +47,4 @@ TEST(BooksDict, AnEntryWithoutPathReadsAsUnknown) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace tv::core

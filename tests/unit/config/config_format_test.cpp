@@ -9,7 +9,7 @@
 #include "base/utf8.h"
 #include "core/logic/config_template.h"
 
-namespace tv::config {
+namespace tv::core {
 namespace {
 
 using ::testing::ElementsAreArray;
@@ -305,4 +305,4 @@ TEST(ForbiddenBookCharacter, AgreesWithTheLoader) {
 }
 
 }  // namespace
-}  // namespace tv::config
+}  // namespace tv::core

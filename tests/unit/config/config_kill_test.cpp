@@ -22,7 +22,7 @@
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
-namespace tv::config {
+namespace tv::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -182,4 +182,4 @@ TEST(RefusedRewrite, NamesConfigIniAndKeepsTheOldFile) {
 }
 
 }  // namespace
-}  // namespace tv::config
+}  // namespace tv::core

@@ -7,7 +7,7 @@
 #include "core/logic/config_format.h"
 #include "core/logic/config_template.h"
 
-namespace tv::config {
+namespace tv::core {
 namespace {
 
 using ::testing::HasSubstr;
@@ -182,4 +182,4 @@ TEST(Parse, TemplateLeavesTheMapAlone) {
 }
 
 }  // namespace
-}  // namespace tv::config
+}  // namespace tv::core

@@ -19,7 +19,7 @@
 #include "support/ordinary_user.h"
 #endif
 
-namespace tv::config {
+namespace tv::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -426,4 +426,4 @@ TEST_F(StoreTest, TwoCleansInARowBothSucceed) {
 }
 
 }  // namespace
-}  // namespace tv::config
+}  // namespace tv::core

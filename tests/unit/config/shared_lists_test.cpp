@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace tv::config {
+namespace tv::core {
 namespace {
 
 using ::testing::ElementsAre;
@@ -73,4 +73,4 @@ TEST(SharedLists, AReaderNeverSeesNamesOfOneLoadWithPathsOfAnother) {
 }
 
 }  // namespace
-}  // namespace tv::config
+}  // namespace tv::core

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tv {
+namespace tv::core {
 namespace {
 
 using Kind = CommandLineOutcome::Kind;
@@ -75,4 +75,4 @@ TEST(CommandLineText, AmbiguousPrefixIsAUsageError) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace tv::core

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace tv {
+namespace tv::core {
 namespace {
 
 // A stream buffer as a terminal is: the bytes of a write arrive one at a time, other
@@ -160,4 +160,4 @@ TEST(DiagnosticLines, LinesFromTwoThreadsNeverMix) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace tv::core

@@ -4,7 +4,7 @@
 
 #include "base/errors.h"
 
-namespace tv {
+namespace tv::core {
 namespace {
 
 TEST(ErrorReport, CarriesTheStepsAndTheInnermostKind) {
@@ -41,9 +41,9 @@ TEST(ErrorReport, InStepPassesResultsThrough) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace tv::core
 
-namespace tv {
+namespace tv::core {
 namespace {
 
 TEST(ErrorReport, AProcessExitPassesEveryStepUnwrapped) {
@@ -56,4 +56,4 @@ TEST(ErrorReport, AProcessExitPassesEveryStepUnwrapped) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace tv::core

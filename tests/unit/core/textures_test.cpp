@@ -6,7 +6,7 @@
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
-namespace tv {
+namespace tv::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -80,4 +80,4 @@ TEST(Themes, DefaultsDoNotDependOnTheArgument) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace tv::core

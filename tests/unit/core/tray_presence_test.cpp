@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tv {
+namespace tv::core {
 namespace {
 
 using P = TrayPresence;
@@ -41,4 +41,4 @@ TEST(TrayPresence, EveryChangeOfTheUsersMeansIsSaidOnce) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace tv::core

@@ -4,7 +4,7 @@
 
 #include "dialogs/logic/about_text.h"
 
-namespace tv::about {
+namespace tv::dialogs {
 namespace {
 
 const std::string kEight(8, ' ');
@@ -68,4 +68,4 @@ TEST(AboutText, SplittingKeepsEveryLineAsItIs) {
 }
 
 }  // namespace
-}  // namespace tv::about
+}  // namespace tv::dialogs

@@ -10,7 +10,7 @@
 #include "dialogs/logic/box_room.h"
 #include "support/eventually.h"
 
-namespace tv::about {
+namespace tv::dialogs {
 namespace {
 
 using namespace std::chrono_literals;
@@ -100,4 +100,4 @@ TEST(BoxRoom, ManyTakersAndGiversNeverExceedTheBound) {
 }
 
 }  // namespace
-}  // namespace tv::about
+}  // namespace tv::dialogs

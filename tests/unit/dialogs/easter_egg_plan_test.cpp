@@ -9,7 +9,7 @@
 #include "base/utf8.h"
 #include "dialogs/logic/easter_egg_plan.h"
 
-namespace tv::about {
+namespace tv::dialogs {
 namespace {
 
 using std::chrono::microseconds;
@@ -176,4 +176,4 @@ TEST(EasterEggRandomBox, TheTimeoutRangeIsAParameter) {
 }
 
 }  // namespace
-}  // namespace tv::about
+}  // namespace tv::dialogs

@@ -4,7 +4,7 @@
 
 #include "dialogs/logic/settings_rules.h"
 
-namespace tv::settings {
+namespace tv::dialogs {
 namespace {
 
 TEST(SettingsColors, TheSeventeenNamesAndCodesInTheirOrder) {
@@ -81,4 +81,4 @@ TEST(SettingsLines, TheNoteEndsWithItsSecondSentenceExactly) {
 }
 
 }  // namespace
-}  // namespace tv::settings
+}  // namespace tv::dialogs

@@ -7,7 +7,7 @@
 
 #include "scheduler_world.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 namespace {
 
 using ::testing::ElementsAre;
@@ -336,4 +336,4 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{{{}, {}}, "S本", std::nullopt}));
 
 }  // namespace
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

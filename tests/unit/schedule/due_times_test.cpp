@@ -3,7 +3,7 @@
 #include "scheduler/logic/clock.h"
 #include "scheduler/logic/due_test.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 namespace {
 
 // Sunday 28 April 2024.
@@ -144,4 +144,4 @@ TEST(LocalTimeFromTm, CountsSundayAsSevenAndTakesTheOffsetFromTheMoment) {
 }
 
 }  // namespace
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

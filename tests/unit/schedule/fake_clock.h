@@ -12,7 +12,7 @@
 #include "scheduler/logic/clock.h"
 #include "scheduler/logic/timers.h"
 
-namespace tv::schedule::testing {
+namespace tv::scheduler::testing {
 
 class FakeClock : public Clock, public Timers {
  public:
@@ -177,4 +177,4 @@ class FakeClock : public Clock, public Timers {
   std::vector<LocalTime> readings_;
 };
 
-}  // namespace tv::schedule::testing
+}  // namespace tv::scheduler::testing

@@ -4,7 +4,7 @@
 
 #include "scheduler/logic/schedule_line.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 namespace {
 
 using Outcome = ScheduleInput::Outcome;
@@ -156,4 +156,4 @@ TEST(ScheduleInput, TheFailureBoxNamesTheError) {
 }
 
 }  // namespace
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

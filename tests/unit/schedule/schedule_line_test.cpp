@@ -5,7 +5,7 @@
 #include <limits>
 #include <sstream>
 
-namespace tv::schedule {
+namespace tv::scheduler {
 namespace {
 
 struct WeeklyCase {
@@ -222,4 +222,4 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{4294967297LL, 1, 1, 0, 0, false}));
 
 }  // namespace
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

@@ -15,7 +15,7 @@
 #include "scheduler_world.h"
 #include "support/eventually.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 namespace {
 
 using namespace std::chrono_literals;
@@ -210,4 +210,4 @@ TEST(SchedulerControl, DestructionStopsAndWaitsForTheRun) {
 }
 
 }  // namespace
-}  // namespace tv::schedule
+}  // namespace tv::scheduler

@@ -10,7 +10,7 @@
 #include "fake_clock.h"
 #include "scheduler/logic/auto_book_runner.h"
 
-namespace tv::schedule::testing {
+namespace tv::scheduler::testing {
 
 inline std::string clock_text(const LocalTime& t) {
   char text[16];
@@ -101,4 +101,4 @@ class SchedulerWorld {
   int list_reads_ = 0;
 };
 
-}  // namespace tv::schedule::testing
+}  // namespace tv::scheduler::testing

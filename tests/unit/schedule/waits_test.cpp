@@ -13,7 +13,7 @@
 #include "scheduler/logic/stop_event.h"
 #include "scheduler/logic/timers.h"
 
-namespace tv::schedule {
+namespace tv::scheduler {
 namespace {
 
 using namespace std::chrono_literals;
@@ -102,4 +102,4 @@ TEST(ThreadTimers, DestructionDropsPendingTimers) {
 }
 
 }  // namespace
-}  // namespace tv::schedule
+}  // namespace tv::scheduler
