@@ -12,7 +12,7 @@ packages=(
   libasan8 libubsan1 libtsan2
   xvfb xauth xdotool x11-utils imagemagick trayer
   fonts-wqy-microhei
-  clang libclang-rt-dev libomp-dev
+  clang libclang-rt-dev libomp-dev clang-format
 )
 
 missing=()

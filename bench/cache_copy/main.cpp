@@ -31,7 +31,8 @@ class NoWindow : public tv::catalogue::RunWindow {
     const std::lock_guard lock(status_mutex_);
     status_ = text;
   }
-  void show_box(tv::catalogue::BoxKind kind, const std::string&, const std::string& message) override {
+  void show_box(tv::catalogue::BoxKind kind, const std::string&,
+                const std::string& message) override {
     std::cerr << message << "\n";
     if (kind != tv::catalogue::BoxKind::info) failed = true;
   }

@@ -48,15 +48,15 @@ int main(int argc, char** argv) {
   {
     tv::catalogue::ConsoleLines console(std::cout);
     result = tv::catalogue::search_file(argv[1], tv::catalogue::HitTest(names), end_event, console,
-                                     [&](std::string_view path) {
-                                       ++visited;
-                                       if (!label.offer(path)) return;
-                                       {
-                                         std::lock_guard lock(mutex);
-                                         wake = true;
-                                       }
-                                       woken.notify_one();
-                                     });
+                                        [&](std::string_view path) {
+                                          ++visited;
+                                          if (!label.offer(path)) return;
+                                          {
+                                            std::lock_guard lock(mutex);
+                                            wake = true;
+                                          }
+                                          woken.notify_one();
+                                        });
   }
   {
     std::lock_guard lock(mutex);

@@ -179,8 +179,10 @@ int main(int argc, char** argv) {
   }
   std::printf("map=%.1f\n", ms_since(start));
   if (until) {
-    if (!wait_for_picture(d, window, drawn, start)) std::printf("drawn=never\n");
-    else std::printf("drawn=%.1f\n", ms_since(start));
+    if (!wait_for_picture(d, window, drawn, start))
+      std::printf("drawn=never\n");
+    else
+      std::printf("drawn=%.1f\n", ms_since(start));
   }
   if (rss_after >= 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(rss_after));
@@ -190,8 +192,10 @@ int main(int argc, char** argv) {
     const Clock::time_point asked = Clock::now();
     XResizeWindow(d, window, static_cast<unsigned>(new_width), static_cast<unsigned>(new_height));
     XSync(d, False);
-    if (!wait_for_picture(d, window, after_resize, asked)) std::printf("resize=never\n");
-    else std::printf("resize=%.1f\n", ms_since(asked));
+    if (!wait_for_picture(d, window, after_resize, asked))
+      std::printf("resize=never\n");
+    else
+      std::printf("resize=%.1f\n", ms_since(asked));
   }
   std::fflush(stdout);
 

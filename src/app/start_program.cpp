@@ -5,10 +5,10 @@
 #include <optional>
 #include <system_error>
 
-#include "base/diagnostics.h"
 #include "app/start_pictures.h"
 #include "app/tomevault.h"
 #include "base/background_thread.h"
+#include "base/diagnostics.h"
 #include "base/error_report.h"
 #include "base/errors.h"
 #include "base/file_io.h"
@@ -190,7 +190,8 @@ int start_program(const char* argv0, const std::vector<std::string>& options) {
   // the pictures (a refused second start shows none, and a first start writes them
   // later).
   BackgroundThread(platform::read_font_configuration).start();
-  if (me && !assets_missing()) prepare_start_pictures(core::globals().root_dir, core::globals().config);
+  if (me && !assets_missing())
+    prepare_start_pictures(core::globals().root_dir, core::globals().config);
   tk::Interp interp;
   tk::open_gui_thread_queue();
   if (!me) return refuse_second_start(interp);

@@ -51,12 +51,14 @@ Tomevault::Tomevault(tk::Interp& interp, std::vector<std::string> command_line, 
                                        : std::make_unique<scheduler::LocalClock>()),
       auto_book_thread_(std::make_unique<scheduler::SchedulerControl>(
           [this](const scheduler::StopEvent&) { auto_book_main(); }, *scheduler_clock_, nullptr)),
-      config_operations_(std::make_unique<core::ConfigOperations>(interp, core::globals().config, appearance_,
-                                                            shared_lists_, books_dict_)),
+      config_operations_(std::make_unique<core::ConfigOperations>(
+          interp, core::globals().config, appearance_, shared_lists_, books_dict_)),
       window_lifecycle_(std::make_unique<core::MainWindowLifecycle>(interp, window_)),
       found_list_(std::make_shared<catalogue::FoundList>(interp)),
-      cache_windows_(std::make_unique<catalogue::CacheWindows>(interp, static_cast<catalogue::CacheBookHost&>(*this))),
-      about_boxes_(std::make_unique<dialogs::AboutBoxes>(interp, static_cast<dialogs::AboutHost&>(*this))) {
+      cache_windows_(std::make_unique<catalogue::CacheWindows>(
+          interp, static_cast<catalogue::CacheBookHost&>(*this))),
+      about_boxes_(
+          std::make_unique<dialogs::AboutBoxes>(interp, static_cast<dialogs::AboutHost&>(*this))) {
   in_step("arguments_parser", [&] { arguments_parser(); });
   in_step("config", [&] {
     if (!std::filesystem::exists(core::globals().config)) {
@@ -140,8 +142,8 @@ void Tomevault::edit_book() {
 
 catalogue::OpenBook& Tomevault::book_list_window() {
   if (!book_list_window_)
-    book_list_window_ =
-        std::make_unique<catalogue::OpenBook>(interp_, books_dict_, static_cast<catalogue::OpenBookHost&>(*this));
+    book_list_window_ = std::make_unique<catalogue::OpenBook>(
+        interp_, books_dict_, static_cast<catalogue::OpenBookHost&>(*this));
   return *book_list_window_;
 }
 
@@ -244,7 +246,8 @@ void Tomevault::reset_auto_book_thread(const std::string& box_owner) {
 }
 
 void Tomevault::automatic_window() {
-  scheduler::automatic_window(interp_, textures_.clock_icon, static_cast<scheduler::AutomaticWindowHost&>(*this));
+  scheduler::automatic_window(interp_, textures_.clock_icon,
+                              static_cast<scheduler::AutomaticWindowHost&>(*this));
 }
 
 std::vector<std::string> Tomevault::schedulable_books() const {

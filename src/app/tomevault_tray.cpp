@@ -49,7 +49,8 @@ platform::TrayIconSpec Tomevault::tray_icon_spec(imaging::Picture picture) {
     return platform::TrayPicture{pixels.width, pixels.height, std::move(pixels.data)};
   };
   spec.on_shown_changed = [this](bool shown) {
-    window_lifecycle_->tray_presence_later(shown ? core::TrayPresence::shown : core::TrayPresence::not_shown);
+    window_lifecycle_->tray_presence_later(shown ? core::TrayPresence::shown
+                                                 : core::TrayPresence::not_shown);
   };
   return spec;
 }

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "base/diagnostics.h"
 #include "base/books_dict.h"
+#include "base/diagnostics.h"
 #include "catalogue/logic/book_row.h"
 #include "catalogue/logic/edit_book_rows.h"
 #include "core/config_operations.h"

@@ -15,7 +15,6 @@
 
 namespace tv::catalogue {
 
-
 // Shows the progress window over `in_window`, starts the worker and returns. The
 // worker waits 2 seconds, walks `search_path` (as the folder chooser gave it) for
 // files whose base name is one of `filter_list` (no value: none) and, when

@@ -12,7 +12,6 @@
 
 namespace tv::catalogue {
 
-
 // The entry's text while it is empty and has no focus.
 inline constexpr const char* kFilterPlaceholder = "請輸入內容...按下Enter後即可加入列表!";
 

@@ -185,7 +185,7 @@ void OpenBook::do_open_book() {
 
 void OpenBook::start_open_book() {
   core::orb_message_with_timeout(window.interp(), "正在打開電子書...", "準備中", "info", 800,
-                           window.path());
+                                 window.path());
   // The map may have lost the name while the notice was up.
   if (!selected_book_name) return;
   const std::optional<std::string> exec_path = books_dict.exec_path(*selected_book_name);

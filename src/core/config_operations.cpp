@@ -35,7 +35,7 @@ ConfigResults ConfigOperations::read_config_file() {
   // is given when no line sets it, so "no value" comes back as the empty text.
   const std::optional<std::string> old_background = appearance_.themes.main_label_background_color;
   core::LoadResult loaded = core::load(store, old_background.value_or(""),
-                                           appearance_.themes.tool_bar_color, books_dict_);
+                                       appearance_.themes.tool_bar_color, books_dict_);
   shared_lists_.replace_auto_open_list(std::move(loaded.auto_open_list));
   ConfigResults results;
   results.book_name_list = std::move(loaded.book_name_list);

@@ -92,7 +92,8 @@ void show_cycle_box(EasterEgg& egg, const char* message, const char* title, cons
   take_place(egg);
   ++end.boxes_handed;
   try {
-    core::orb_message_with_timeout(*egg.tcl, message, title, type, egg.timings.cycle_box_timeout_ms);
+    core::orb_message_with_timeout(*egg.tcl, message, title, type,
+                                   egg.timings.cycle_box_timeout_ms);
   } catch (...) {
     egg.room->give_back();
     throw;
@@ -106,8 +107,8 @@ void eee(EasterEgg& egg, std::mt19937& rng, EasterEggEnd& end) {
   const dialogs::RandomBox box = dialogs::random_box(rng, egg.timings);
   std::shared_ptr<dialogs::BoxRoom> room = egg.room;
   try {
-    core::orb_message_with_timeout_no_wait(*egg.tcl, box.message, box.title, box.type, box.timeout_ms,
-                                     [room] { room->give_back(); });
+    core::orb_message_with_timeout_no_wait(*egg.tcl, box.message, box.title, box.type,
+                                           box.timeout_ms, [room] { room->give_back(); });
   } catch (...) {
     room->give_back();
     throw;

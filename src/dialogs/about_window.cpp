@@ -53,7 +53,8 @@ AboutBox AboutBoxes::about_window() {
   imaging::set_window_icon(tcl, about.path(), textures.about_icon);
   tcl.call({"wm", "resizable", about.path(), 0, 0});
 
-  const std::vector<std::string> line_list = dialogs::split_lines(dialogs::about_text(core::version));
+  const std::vector<std::string> line_list =
+      dialogs::split_lines(dialogs::about_text(core::version));
 
   const tk::Widget label_frame = tk::Widget::create(tcl, "frame", about.path(),
                                                     {"-width", 230, "-height", 230}, "label_frame");

@@ -17,7 +17,6 @@
 
 namespace tv::dialogs {
 
-
 // The paths of one about box's widgets.
 struct AboutBox {
   std::string about;        // the toplevel

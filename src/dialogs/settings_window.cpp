@@ -186,8 +186,8 @@ struct LabelSpec {
 };
 
 constexpr LabelSpec kLabels[] = {
-    {"設定檔", 0, 1, 10},       {nullptr, 0, 2, 5},  {"主題", 0, 3, 3},
-    {"可用顏色列表", 2, 3, 10}, {nullptr, 0, 5, 5},  {"全域設定", 0, 6, 10},
+    {"設定檔", 0, 1, 10},       {nullptr, 0, 2, 5}, {"主題", 0, 3, 3},
+    {"可用顏色列表", 2, 3, 10}, {nullptr, 0, 5, 5}, {"全域設定", 0, 6, 10},
 };
 
 void build_widgets(const std::shared_ptr<Settings>& s) {
@@ -198,15 +198,13 @@ void build_widgets(const std::shared_ptr<Settings>& s) {
     if (spec.two_lines_high) options.insert(options.end(), {"-height", 2});
     const tk::Widget button = tk::Widget::create(tcl, "button", layout, options, spec.hint);
     // The buttons' commands hold the window's state; they go with the window.
-    button.configure(
-        {"-command", button.command([s, command = spec.command] { command(*s); })});
+    button.configure({"-command", button.command([s, command = spec.command] { command(*s); })});
     return button;
   };
 
   for (const ButtonSpec& spec : kButtons) {
     const tk::Widget button = make_button(spec);
-    grid(tcl, button,
-         {"-row", spec.row, "-column", spec.column, "-padx", spec.padx, "-pady", 8});
+    grid(tcl, button, {"-row", spec.row, "-column", spec.column, "-padx", spec.padx, "-pady", 8});
   }
   // Made with the others, shown only by a wallpaper change in this window.
   s->btn_change_main_window_btn_color = make_button(
@@ -225,7 +223,8 @@ void build_widgets(const std::shared_ptr<Settings>& s) {
   }
 
   std::vector<Obj> names;
-  for (const std::string& name : s->color_list) names.emplace_back(name);
+  for (const std::string& name : s->color_list)
+    names.emplace_back(name);
   s->color_box = tk::Widget::create(tcl, "ttk::combobox", layout,
                                     {"-values", Obj(names), "-width", 15}, "color_box");
   grid(tcl, s->color_box, {"-row", 2, "-column", 4, "-padx", 3, "-pady", 8});

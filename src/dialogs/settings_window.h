@@ -11,7 +11,6 @@
 
 namespace tv::dialogs {
 
-
 // Builds and shows one new settings window, independent of any other open one, and
 // leaves it to the event loop. Gives the window's path. GUI thread only.
 std::string settings_window(tk::Interp& interp, SettingsHost& host);

@@ -64,7 +64,8 @@ Picture open_picture_cached(const std::string& path, DrawSize largest) {
   cache.push_front(CacheEntry{path, size, modified, largest, picture});
   auto pixels = [] {
     long long total = 0;
-    for (const CacheEntry& e : cache) total += 1LL * e.picture.width() * e.picture.height();
+    for (const CacheEntry& e : cache)
+      total += 1LL * e.picture.width() * e.picture.height();
     return total;
   };
   while (cache.size() > 1 && (cache.size() > kCacheMaxEntries || pixels() > kCachePixelBudget))

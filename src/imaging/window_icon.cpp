@@ -49,7 +49,8 @@ void set_window_icon(tk::Interp& interp, const std::string& window, const std::s
     if (window != "." && interp.call({"winfo", "ismapped", window}).str() == "0") {
       interp.call({"after", "idle", tk::Obj(std::vector<tk::Obj>{"catch", tk::Obj(words)})});
       std::vector<tk::Obj> remove{"image", "delete"};
-      for (const auto& p : photos) remove.emplace_back(p);
+      for (const auto& p : photos)
+        remove.emplace_back(p);
       interp.call({"after", "idle", tk::Obj(std::vector<tk::Obj>{"catch", tk::Obj(remove)})});
       return;
     }

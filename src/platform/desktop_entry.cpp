@@ -21,8 +21,10 @@ bool is_absolute_folder(const char* value) {
 std::string desktop_string_value(std::string_view value) {
   utf8::require_valid(value);
   std::size_t first = 0, last = value.size();
-  while (first < last && value[first] == ' ') ++first;
-  while (last > first && value[last - 1] == ' ') --last;
+  while (first < last && value[first] == ' ')
+    ++first;
+  while (last > first && value[last - 1] == ' ')
+    --last;
   std::string out;
   out.reserve(value.size() + 8);
   for (std::size_t i = 0; i < value.size(); ++i) {
@@ -58,7 +60,8 @@ std::string desktop_string_value(std::string_view value) {
 }
 
 std::string exec_word(std::string_view word, bool always) {
-  const bool quoted = always || word.empty() || word.find_first_of(kReserved) != std::string_view::npos;
+  const bool quoted =
+      always || word.empty() || word.find_first_of(kReserved) != std::string_view::npos;
   std::string out;
   out.reserve(word.size() + 4);
   if (quoted) out += '"';

@@ -61,8 +61,7 @@ TEST(StartAtLogin, TheEntryStartsTheToolInItsFolderAndASecondRegistrationReplace
   const fs::path config_home = folder.dir() / "config home";
   const fs::path home = folder.dir() / "home";
   fs::create_directories(home);
-  const Environment environment{{"XDG_CONFIG_HOME", config_home.string()},
-                                {"HOME", home.string()}};
+  const Environment environment{{"XDG_CONFIG_HOME", config_home.string()}, {"HOME", home.string()}};
   const fs::path autostart = config_home / "autostart";
   const fs::path entry = autostart / "Tomevault.desktop";
 
@@ -90,9 +89,9 @@ TEST(StartAtLogin, TheEntryStartsTheToolInItsFolderAndASecondRegistrationReplace
 
   // The entry names the tool's executable in quotes and the tool folder, blanks and all.
   const fs::path real_folder = fs::canonical(folder.dir());
-  EXPECT_NE(first_text.find("\nExec=\"" + (real_folder / "tomevault").string() +
-                            "\" --background\n"),
-            std::string::npos)
+  EXPECT_NE(
+      first_text.find("\nExec=\"" + (real_folder / "tomevault").string() + "\" --background\n"),
+      std::string::npos)
       << first_text;
   EXPECT_NE(first_text.find("\nPath=" + real_folder.string() + "\n"), std::string::npos)
       << first_text;

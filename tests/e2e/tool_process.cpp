@@ -77,7 +77,9 @@ void ToolFolder::write_file(const std::string& name, const std::string& bytes) c
   test::write_bytes(dir_ / name, bytes);
 }
 
-std::string ToolFolder::read_file(const std::string& name) const { return test::read_bytes(dir_ / name); }
+std::string ToolFolder::read_file(const std::string& name) const {
+  return test::read_bytes(dir_ / name);
+}
 
 ToolProcess::ToolProcess(const ToolFolder& folder, const std::vector<std::string>& args,
                          const ProcessLimits& limits, const Environment& environment) {
@@ -97,7 +99,8 @@ void ToolProcess::start(const std::vector<std::string>& argv, const fs::path& wo
   pid_ = fork();
   if (pid_ == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
-    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    for (const auto& [name, value] : environment)
+      setenv(name.c_str(), value.c_str(), 1);
     const int out = open(out_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(err_file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, 1);

@@ -181,7 +181,8 @@ TEST_F(CacheWindow, TheBarMovesTheStatusShowsTheFileAndASecondClickStartsNothing
   boxes.press_when([&](const SeenBox&) {
     if (clicked_again) return true;
     const auto labels = children_of_class(window, "Label");
-    if (labels.size() != 2 || cget(labels[1], "-text") != catalogue::copying_text(books / "only.txt"))
+    if (labels.size() != 2 ||
+        cget(labels[1], "-text") != catalogue::copying_text(books / "only.txt"))
       return false;
     const double value = tcl().call({bar, "cget", "-value"}).to_double();
     if (!first_value) first_value = value;

@@ -18,10 +18,10 @@
 
 #include "catalogue/open_book.h"
 #include "gui/launch_support.h"
+#include "support/precondition.h"
 #include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
 #include "tk/widget.h"
-#include "support/precondition.h"
 
 namespace tv::test {
 namespace {

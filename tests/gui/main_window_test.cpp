@@ -7,10 +7,10 @@
 #include "core/main_window.h"
 #include "gui/button_face_pixels.h"
 #include "support/big_pictures.h"
+#include "support/precondition.h"
 #include "support/stdout_capture.h"
 #include "support/tomevault_fixture.h"
 #include "test_pictures.h"
-#include "support/precondition.h"
 
 namespace tv::test {
 namespace {
@@ -72,7 +72,8 @@ class MainWindow : public ToolFolderTest {
            tomevault->main_window().main_label_height() == winfo("height", main);
   }
   void lay_out() {
-    if (!pump_until([&] { return laid_out(); })) test::give_up("the main window was never laid out");
+    if (!pump_until([&] { return laid_out(); }))
+      test::give_up("the main window was never laid out");
   }
   // After a new geometry for the main window: it has taken it, and the grid has laid
   // out the canvas anew, which it does when the loop is next idle.
@@ -240,8 +241,10 @@ class MainWindowBrokenWallpaper : public MainWindow,
 TEST_P(MainWindowBrokenWallpaper, ShowsItsBoxAndKeepsThePlainColour) {
   const BrokenWallpaperCase& c = GetParam();
   fs::path wallpaper = folder() / (c.file ? c.file : "missing.png");
-  if (c.make) wallpaper = c.make(wallpaper);
-  else if (c.file) write_text_file(wallpaper, c.content);
+  if (c.make)
+    wallpaper = c.make(wallpaper);
+  else if (c.file)
+    write_text_file(wallpaper, c.content);
   write_config(wallpaper_line(wallpaper.string()) + "SetBackgroundColor>{\"#123456\"}\r\n");
   const std::string before = read_config();
   BoxAnswerer answerer;
@@ -268,8 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
                                           "指定的背景圖片可能已損壞"},
                       // Nothing that is no regular file is opened for reading, so a
                       // FIFO with no writer or a device cannot hold up the start.
-                      BrokenWallpaperCase{"fifo", "pipe.png", "", "警告", "指定的背景圖片可能已損壞",
-                                          make_fifo},
+                      BrokenWallpaperCase{"fifo", "pipe.png", "", "警告",
+                                          "指定的背景圖片可能已損壞", make_fifo},
                       BrokenWallpaperCase{"device", "zero", "", "警告", "指定的背景圖片可能已損壞",
                                           [](const fs::path&) { return fs::path("/dev/zero"); }},
                       BrokenWallpaperCase{"folder", "pictures.png", "", "警告",

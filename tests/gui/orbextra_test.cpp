@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "support/precondition.h"
 #include "support/stdout_capture.h"
 #include "support/tk_harness.h"
 #include "tk/background_error.h"
-#include "support/precondition.h"
 
 namespace tv::test {
 namespace {
@@ -294,8 +294,9 @@ TEST_F(OrbMessage, TheMainWindowIsLeftAloneShownOrHidden) {
   for (const bool hidden : {false, true}) {
     SCOPED_TRACE(hidden ? "main window hidden" : "main window shown");
     tcl().call({"wm", hidden ? "withdraw" : "deiconify", "."});
-    ASSERT_TRUE(
-        pump_until([&] { return tcl().call({"winfo", "ismapped", "."}).to_bool() != hidden; }));
+    ASSERT_TRUE(pump_until([&] {
+      return tcl().call({"winfo", "ismapped", "."}).to_bool() != hidden;
+    }));
     const std::string state = tcl().call({"wm", "state", "."}).str();
     const Obj children = tcl().call({"winfo", "children", "."});
     std::vector<BoxView> seen;
@@ -412,11 +413,11 @@ TEST_F(OrbMessageNoWait, SeveralBoxesAreOpenTogetherAndEachClosesOnItsOwn) {
   const Leftovers before;
   std::vector<int> closed_order;
   core::orb_message_with_timeout_no_wait(tcl(), "a", "a", "info", 600,
-                                   [&] { closed_order.push_back(1); });
+                                         [&] { closed_order.push_back(1); });
   core::orb_message_with_timeout_no_wait(tcl(), "b", "b", "warning", 200,
-                                   [&] { closed_order.push_back(2); });
+                                         [&] { closed_order.push_back(2); });
   core::orb_message_with_timeout_no_wait(tcl(), "c", "c", "error", 400,
-                                   [&] { closed_order.push_back(3); });
+                                         [&] { closed_order.push_back(3); });
   ASSERT_TRUE(pump_until([] {
     const auto seen = look_at_boxes();
     return seen.size() == 3 &&

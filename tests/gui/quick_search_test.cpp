@@ -653,7 +653,8 @@ TEST_F(QuickSearch, RowsALoadCouldNotReadArePassedOverWithAConsoleLine) {
   // The file stays UTF-8, and so does the console, where the bytes are shown escaped.
   EXPECT_FALSE(utf8::find_fault(config)) << "config.ini holds bytes that are no UTF-8";
   EXPECT_FALSE(utf8::find_fault(console)) << "the console got bytes that are no UTF-8";
-  EXPECT_THAT(console, HasSubstr("caf\\xe9>" + tree() + "Books/caf\\xe9/R.exe (電子書名稱含有不是 "
+  EXPECT_THAT(console, HasSubstr("caf\\xe9>" + tree() +
+                                 "Books/caf\\xe9/R.exe (電子書名稱含有不是 "
                                  "UTF-8 的位元組!)"));
   EXPECT_THAT(console, HasSubstr("bad\\xff\\xfename>"));
   // The catalogue still loads, and the last box does not claim that all were added.
@@ -671,7 +672,8 @@ TEST_F(QuickSearch, RowsALoadCouldNotReadArePassedOverWithAConsoleLine) {
 }
 
 TEST_F(QuickSearch, ABulkAddThatCannotWriteTheFileSaysSoInOneBox) {
-  for (const char* name : {"A", "B", "C"}) tree_file(std::string("Books/") + name + "/R.exe");
+  for (const char* name : {"A", "B", "C"})
+    tree_file(std::string("Books/") + name + "/R.exe");
   start_tomevault();
   const std::string w = open_window(tree("Books"));
   add_filter(w, "R");

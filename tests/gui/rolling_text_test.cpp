@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/precondition.h"
 #include "support/tk_harness.h"
 #include "tk/background_error.h"
-#include "support/precondition.h"
 
 namespace tv::test {
 namespace {
@@ -218,8 +218,8 @@ TEST_F(SuperWeirdDynamicText, TwoCallsStackTwoRainbowsBelowWhatIsThere) {
   tcl().call({"pack", label.path()});
 
   core::super_weird_dynamic_text(window,
-                           "?????????"
-                           "!!!!!!!!!");
+                                 "?????????"
+                                 "!!!!!!!!!");
   core::super_weird_dynamic_text(window, "🌈✨🎉");
   EXPECT_EQ(packed(window.path()), std::vector<std::string>{label.path()})
       << "the call must return before any strip is shown";

@@ -15,9 +15,9 @@
 #include "file_chooser_answerer.h"
 #include "gui/button_face_pixels.h"
 #include "platform/instance_lock.h"
+#include "support/precondition.h"
 #include "support/tomevault_fixture.h"
 #include "test_pictures.h"
-#include "support/precondition.h"
 
 namespace tv::test {
 namespace {
@@ -235,8 +235,9 @@ TEST_F(SettingsWindow, TheTableOfWidgets) {
   ASSERT_EQ(frames.size(), 1u);
   const std::string layout = frames[0].str();
   EXPECT_EQ(tcl().call({"pack", "info", layout}).str(),
-            "-in " + w + " -anchor center -expand 0 -fill x -ipadx 0 -ipady 0 -padx 0 -pady 0 "
-                         "-side top");
+            "-in " + w +
+                " -anchor center -expand 0 -fill x -ipadx 0 -ipady 0 -padx 0 -pady 0 "
+                "-side top");
   for (int row = 0; row <= 4; ++row)
     EXPECT_EQ(tcl().call({"grid", "rowconfigure", layout, row, "-weight"}).to_int(),
               row <= 3 ? 1 : 0)
@@ -245,9 +246,9 @@ TEST_F(SettingsWindow, TheTableOfWidgets) {
     EXPECT_EQ(tcl().call({"grid", "columnconfigure", layout, column, "-weight"}).to_int(), 0);
 
   const auto placed = [&](int row, int column, int padx, int pady) {
-    return "-in " + layout + " -column " + std::to_string(column) + " -row " +
-           std::to_string(row) + " -columnspan 1 -rowspan 1 -ipadx 0 -ipady 0 -padx " +
-           std::to_string(padx) + " -pady " + std::to_string(pady) + " -sticky {}";
+    return "-in " + layout + " -column " + std::to_string(column) + " -row " + std::to_string(row) +
+           " -columnspan 1 -rowspan 1 -ipadx 0 -ipady 0 -padx " + std::to_string(padx) + " -pady " +
+           std::to_string(pady) + " -sticky {}";
   };
   struct Item {
     const char* cls;
@@ -314,24 +315,24 @@ TEST_F(SettingsWindow, TheTableOfWidgets) {
   std::vector<std::string> names;
   for (const auto& name : tcl().call({box, "cget", "-values"}).elements())
     names.push_back(name.str());
-  EXPECT_EQ(names, (std::vector<std::string>{"紅色", "橙色", "黃色", "綠色", "藍色", "紫色",
-                                             "深藍色", "深綠色", "暗紅色", "水藍色", "青色",
-                                             "橘黃色", "淡粉色", "薄荷綠", "奶白色", "白色",
-                                             "黑色"}));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "紅色", "橙色", "黃色", "綠色", "藍色", "紫色", "深藍色", "深綠色", "暗紅色",
+                       "水藍色", "青色", "橘黃色", "淡粉色", "薄荷綠", "奶白色", "白色", "黑色"}));
 
   // Made in this order: the buttons, the labels and rules, the drop-down list.
   std::vector<std::string> order;
   for (const auto& child : tcl().call({"winfo", "children", layout}).elements()) {
     const std::string path = child.str();
     const std::string cls = tcl().call({"winfo", "class", path}).str();
-    order.push_back(cls == "Frame" ? "|" : cls == "TCombobox" ? "list"
-                                                              : tcl().call({path, "cget", "-text"}).str());
+    order.push_back(cls == "Frame"       ? "|"
+                    : cls == "TCombobox" ? "list"
+                                         : tcl().call({path, "cget", "-text"}).str());
   }
-  EXPECT_EQ(order, (std::vector<std::string>{
-                       "清理設定檔", "更換背景圖片", "重置背景", "更改按鍵條顏色", "更改背景顏色",
-                       "重置按鍵條顏色", "將排程加入\n系統啟動項", "重啟排程", "打開工具根目錄",
-                       "編輯設定檔", "更改主選項顏色", "設定檔", "|", "主題", "可用顏色列表", "|",
-                       "全域設定", "list"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"清理設定檔", "更換背景圖片", "重置背景",
+                                             "更改按鍵條顏色", "更改背景顏色", "重置按鍵條顏色",
+                                             "將排程加入\n系統啟動項", "重啟排程", "打開工具根目錄",
+                                             "編輯設定檔", "更改主選項顏色", "設定檔", "|", "主題",
+                                             "可用顏色列表", "|", "全域設定", "list"}));
 }
 
 struct ColorCase {
@@ -449,7 +450,8 @@ TEST_F(SettingsWindow, AFileThatIsNoPictureIsRefusedBeforeAnythingIsStored) {
   press(w, "更換背景圖片");
   ASSERT_EQ(tool_boxes(answerer).size(), 1u);
   EXPECT_EQ(tool_boxes(answerer)[0].title, "錯誤");
-  EXPECT_EQ(tool_boxes(answerer)[0].message.rfind("無法讀取背景圖片: " + fake.string() + "\n", 0), 0u)
+  EXPECT_EQ(tool_boxes(answerer)[0].message.rfind("無法讀取背景圖片: " + fake.string() + "\n", 0),
+            0u)
       << tool_boxes(answerer)[0].message;
   EXPECT_EQ(read_config(), before);
   EXPECT_FALSE(tomevault->main_label_background_path().has_value());
@@ -475,9 +477,9 @@ TEST_F(SettingsWindow, TwoWallpapersAppendTwoLinesAndTheResetRemovesThemAndEvery
   EXPECT_EQ(tool_boxes(answerer)[1].title, "資訊");
   EXPECT_EQ(tool_boxes(answerer)[1].icon, "::tk::icons::warning");
   const std::string note = tool_boxes(answerer)[1].message;
-  EXPECT_TRUE(note.size() > std::string(kNoteEnd).size() &&
-              note.compare(note.size() - std::string(kNoteEnd).size(), std::string::npos,
-                           kNoteEnd) == 0)
+  EXPECT_TRUE(
+      note.size() > std::string(kNoteEnd).size() &&
+      note.compare(note.size() - std::string(kNoteEnd).size(), std::string::npos, kNoteEnd) == 0)
       << note;
   // The boxes stand over the settings window, which has the focus back afterwards.
   EXPECT_EQ(tool_boxes(answerer)[0].transient_for, w);
@@ -553,7 +555,8 @@ TEST_F(SettingsWindow, TheOptionsColourButtonAppearsOnlyAfterASuccessfulChange) 
 
   // Under the wallpaper the colour is stored and the buttons keep their face.
   std::vector<std::string> faces;
-  for (const auto& b : tomevault->main_window().btn_list()) faces.push_back(b.face_color());
+  for (const auto& b : tomevault->main_window().btn_list())
+    faces.push_back(b.face_color());
   type_color(w, "青色");
   const std::size_t boxes = tool_boxes(answerer).size();
   press(w, "更改主選項顏色");
@@ -562,7 +565,8 @@ TEST_F(SettingsWindow, TheOptionsColourButtonAppearsOnlyAfterASuccessfulChange) 
   EXPECT_EQ(tomevault->themes().main_label_background_color, "#00ffea");
   EXPECT_TRUE(shows_wallpaper());
   std::vector<std::string> faces_after;
-  for (const auto& b : tomevault->main_window().btn_list()) faces_after.push_back(b.face_color());
+  for (const auto& b : tomevault->main_window().btn_list())
+    faces_after.push_back(b.face_color());
   EXPECT_EQ(faces_after, faces);
 
   // Once the wallpaper is reset, the same button colours the canvas and the buttons.
@@ -570,7 +574,8 @@ TEST_F(SettingsWindow, TheOptionsColourButtonAppearsOnlyAfterASuccessfulChange) 
   type_color(w, "薄荷綠");
   press(w, "更改主選項顏色");
   EXPECT_EQ(canvas_color(), "#91ffbf");
-  for (const auto& b : tomevault->main_window().btn_list()) EXPECT_EQ(b.face_color(), "#91ffbf");
+  for (const auto& b : tomevault->main_window().btn_list())
+    EXPECT_EQ(b.face_color(), "#91ffbf");
   // The reset does not delete such lines.
   EXPECT_EQ(lines_starting("SetMainOptionsColor>").size(), 2u);
 }
@@ -652,8 +657,7 @@ TEST_F(SettingsWindow, TheStartupButtonWritesTheAutostartEntry) {
   const std::string entry = slurp(folder() / "xdg" / "autostart" / "Tomevault.desktop");
   const std::string exe = platform::current_executable().string();
   EXPECT_NE(entry.find("\nExec=\"" + exe + "\" --background\n"), std::string::npos) << entry;
-  EXPECT_NE(entry.find("\nPath=" + fs::current_path().string() + "\n"), std::string::npos)
-      << entry;
+  EXPECT_NE(entry.find("\nPath=" + fs::current_path().string() + "\n"), std::string::npos) << entry;
 }
 
 TEST_F(SettingsWindow, AStartupEntryThatCannotBeWrittenShowsNothing) {

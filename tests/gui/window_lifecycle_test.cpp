@@ -50,8 +50,9 @@ TEST_F(WindowLifecycle, TheCloseButtonHidesOnlyWhileTheIconIsInATray) {
     core::TrayPresence presence;
     bool hides;
   };
-  for (const Case c : {Case{core::TrayPresence::shown, true}, Case{core::TrayPresence::starting, false},
-                       Case{core::TrayPresence::not_shown, false}, Case{core::TrayPresence::failed, false}}) {
+  for (const Case c :
+       {Case{core::TrayPresence::shown, true}, Case{core::TrayPresence::starting, false},
+        Case{core::TrayPresence::not_shown, false}, Case{core::TrayPresence::failed, false}}) {
     SCOPED_TRACE(static_cast<int>(c.presence));
     if (!exists()) tcl().call({"toplevel", ".main"});
     lifecycle = std::make_unique<core::MainWindowLifecycle>(tcl(), tk::Widget(tcl(), ".main"));
@@ -97,7 +98,8 @@ TEST_F(WindowLifecycle, LosingTheIconBringsAHiddenWindowBack) {
   tcl().call({"wm", "withdraw", ".main"});
   CoutCapture out;
   from_another_thread([&] { lifecycle->tray_presence_later(core::TrayPresence::not_shown); });
-  ASSERT_TRUE(pump_until([&] { return lifecycle->tray_presence() == core::TrayPresence::not_shown; }));
+  ASSERT_TRUE(
+      pump_until([&] { return lifecycle->tray_presence() == core::TrayPresence::not_shown; }));
   EXPECT_EQ(state(), "normal");
   EXPECT_EQ(out.text(),
             "[info]卷閣的圖示已不在系統托盤中: 關閉主視窗將結束卷閣\n"

@@ -63,7 +63,9 @@ void write_photo_jpeg(const std::filesystem::path& file, int width, int height, 
     for (int x = 0; x < width; ++x) {
       noise = noise * 1664525u + 1013904223u;
       const int grain = static_cast<int>((noise >> 24) % 24) - 12;
-      auto channel = [&](int v) { return static_cast<unsigned char>(std::min(255, std::max(0, v))); };
+      auto channel = [&](int v) {
+        return static_cast<unsigned char>(std::min(255, std::max(0, v)));
+      };
       row[x * 3 + 0] = channel(40 + 160 * x / width + grain);
       row[x * 3 + 1] = channel(60 + 150 * y / height + grain);
       row[x * 3 + 2] = channel(200 - 120 * x / width + grain);
@@ -101,9 +103,9 @@ void write_blank_png(const std::filesystem::path& file, int width, int height) {
   const std::string first = compress(Z_FULL_FLUSH);  // with the stream's 2-byte header
   const std::string again = compress(Z_FULL_FLUSH);
   deflateEnd(&z);
-  const uLong row_adler = adler32(adler32(0, nullptr, 0),
-                                  reinterpret_cast<const Bytef*>(row.data()),
-                                  static_cast<uInt>(row.size()));
+  const uLong row_adler =
+      adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(row.data()),
+              static_cast<uInt>(row.size()));
   uLong adler = row_adler;
   std::string idat = first;
   for (int y = 1; y < height; ++y) {

@@ -37,10 +37,12 @@ inline std::optional<std::string> key_value(const std::string& text, const std::
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     std::string name = line.substr(0, eq);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.back() == ' ')
+      name.pop_back();
     if (name != key) continue;
     std::size_t value_start = eq + 1;
-    while (value_start < line.size() && line[value_start] == ' ') ++value_start;
+    while (value_start < line.size() && line[value_start] == ' ')
+      ++value_start;
     return unescape_string(std::string_view(line).substr(value_start));
   }
   return std::nullopt;

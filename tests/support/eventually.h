@@ -14,7 +14,7 @@ inline constexpr std::chrono::milliseconds kEventuallyDeadline{20000};
 // Polls `done` until it holds or `timeout` has passed; gives whether it held.
 template <class Done>
 [[nodiscard]] bool eventually(Done&& done, std::chrono::milliseconds timeout = kEventuallyDeadline,
-                std::chrono::milliseconds poll = std::chrono::milliseconds(10)) {
+                              std::chrono::milliseconds poll = std::chrono::milliseconds(10)) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;

@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
   try {
     interp = std::make_unique<tv::tk::Interp>();
   } catch (const std::exception& e) {
-    return cannot_start(std::string("cannot start Tk on display ") + std::getenv("DISPLAY") +
-                        ": " + e.what());
+    return cannot_start(std::string("cannot start Tk on display ") + std::getenv("DISPLAY") + ": " +
+                        e.what());
   }
   tv::test::the_interp = interp.get();
   tv::tk::open_gui_thread_queue();

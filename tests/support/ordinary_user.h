@@ -31,9 +31,9 @@ inline bool running_as_root() { return ::geteuid() == 0; }
 // would reach anything. `prepare`, when given, runs first, as the tests' own user, on
 // that folder (its absolute path): to put there what the child's user could not make,
 // a file of another user.
-inline void as_ordinary_user(const std::function<void()>& body,
-                             const std::function<void(const std::filesystem::path&)>& prepare =
-                                 {}) {
+inline void as_ordinary_user(
+    const std::function<void()>& body,
+    const std::function<void(const std::filesystem::path&)>& prepare = {}) {
   const TempFolder home("tv_user");
   if (running_as_root() && ::chown(home.path().c_str(), kNobody, kNoGroup) != 0)
     FAIL() << "cannot give " << home.path() << " to nobody";

@@ -12,10 +12,10 @@
 int main() {
   const char* out = std::getenv("REPORT_CTRL_C_OUT");
   if (!out) return 3;
-  // The system keeps the start's choice in the process parameters' console flags,
-  // the second field after the four 32-bit ones that this header calls Reserved1.
-  // The compiler sees NtCurrentTeb's fixed-address read as out of bounds; it is the
-  // system's own way to the thread's block.
+    // The system keeps the start's choice in the process parameters' console flags,
+    // the second field after the four 32-bit ones that this header calls Reserved1.
+    // The compiler sees NtCurrentTeb's fixed-address read as out of bounds; it is the
+    // system's own way to the thread's block.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
   const RTL_USER_PROCESS_PARAMETERS* parameters =

@@ -28,10 +28,10 @@ class StdoutCapture {
     flush();
 #ifdef _WIN32
     // A file the system removes when it is closed.
-    const std::wstring name = (std::filesystem::temp_directory_path() /
-                               ("tv_stdout_" + std::to_string(::_getpid()) + "_" +
-                                std::to_string(++count())))
-                                  .wstring();
+    const std::wstring name =
+        (std::filesystem::temp_directory_path() /
+         ("tv_stdout_" + std::to_string(::_getpid()) + "_" + std::to_string(++count())))
+            .wstring();
     file_ = ::_wopen(name.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY,
                      _S_IREAD | _S_IWRITE);
     if (file_ < 0) throw std::system_error(errno, std::generic_category(), "_wopen");

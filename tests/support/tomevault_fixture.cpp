@@ -27,9 +27,9 @@ void ToolFolderTest::TearDown() {
 }
 
 app::Tomevault& ToolFolderTest::start_tomevault(std::vector<std::string> args,
-                                           std::unique_ptr<scheduler::Clock> scheduler_clock) {
-  tomevault = std::make_unique<app::Tomevault>(interp(), std::move(args), app::Tomevault::RunMode::build_only,
-                                          std::move(scheduler_clock));
+                                                std::unique_ptr<scheduler::Clock> scheduler_clock) {
+  tomevault = std::make_unique<app::Tomevault>(
+      interp(), std::move(args), app::Tomevault::RunMode::build_only, std::move(scheduler_clock));
   return *tomevault;
 }
 

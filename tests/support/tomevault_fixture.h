@@ -22,7 +22,7 @@ class ToolFolderTest : public GuiTest {
 
   // Builds the application object. Call after writing config.ini if the test needs one.
   app::Tomevault& start_tomevault(std::vector<std::string> args = {"--no-background"},
-                             std::unique_ptr<scheduler::Clock> scheduler_clock = nullptr);
+                                  std::unique_ptr<scheduler::Clock> scheduler_clock = nullptr);
 
   void write_config(const std::string& text);  // written as is (give CR LF yourself)
   std::string read_config() const;

@@ -55,7 +55,8 @@ std::string recorded_arguments(const fs::path& out, std::size_t count) {
   wait_for([&] {
     text = read_text(out);
     std::size_t lines = 0;
-    for (char c : text) lines += c == '\n';
+    for (char c : text)
+      lines += c == '\n';
     return !text.empty() && lines == count + 1;
   });
   return text;
@@ -139,12 +140,12 @@ TEST(InstanceLock, TheSecondTakerOfOnePathIsRefusedAndAnotherPathIsNot) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(take_instance_lock(one), nullptr);
   // The same file in other letter case is the same executable on Windows.
-  EXPECT_EQ(take_instance_lock(fs::path(file::from_u8(
-                [&] {
-                  std::string upper = file::u8(one);
-                  for (char& c : upper) if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-                  return upper;
-                }()))),
+  EXPECT_EQ(take_instance_lock(fs::path(file::from_u8([&] {
+              std::string upper = file::u8(one);
+              for (char& c : upper)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+              return upper;
+            }()))),
             nullptr);
   EXPECT_NE(take_instance_lock(fs::temp_directory_path() / "tv lock two" / "卷閣.exe"), nullptr);
   first.reset();
@@ -168,8 +169,10 @@ std::optional<std::wstring> run_value(const std::wstring& name) {
   if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
       type == REG_SZ) {
     std::wstring data(size / sizeof(wchar_t), L'\0');
-    RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
-    while (!data.empty() && data.back() == L'\0') data.pop_back();
+    RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                     &size);
+    while (!data.empty() && data.back() == L'\0')
+      data.pop_back();
     value = data;
   }
   RegCloseKey(key);
@@ -189,8 +192,10 @@ TEST(StartAtLogin, TheRunValueIsWrittenOnceAndReadsBackAsItsCommandLine) {
   const std::string name = "TomevaultTest卷閣";
   const std::wstring wide_name = win32::widen(name);
   delete_run_value(wide_name);
-  const StartAtLoginEntry entry{name, file::from_u8("C:\\tools\\卷 閣\\卷閣.exe"),
-                                file::from_u8("C:\\tools\\卷 閣"), {"--background"}};
+  const StartAtLoginEntry entry{name,
+                                file::from_u8("C:\\tools\\卷 閣\\卷閣.exe"),
+                                file::from_u8("C:\\tools\\卷 閣"),
+                                {"--background"}};
   register_start_at_login(entry);
   register_start_at_login(entry);  // replaces, never adds a second
   const auto value = run_value(wide_name);
@@ -317,8 +322,9 @@ TEST(DarkTitleBar, TheClientsFrameIsAskedAndAWindowWithoutOneIsReported) {
     const char* what;
     unsigned long handle;
   };
-  for (const Case& c : {Case{"the frame itself, which has no parent", FramedWindow::handle(window.frame)},
-                        Case{"no window at all", 0ul}}) {
+  for (const Case& c :
+       {Case{"the frame itself, which has no parent", FramedWindow::handle(window.frame)},
+        Case{"no window at all", 0ul}}) {
     const std::optional<std::string> reason = set_dark_title_bar(c.handle);
     ASSERT_TRUE(reason.has_value()) << c.what;
     EXPECT_NE(reason->find("no frame"), std::string::npos) << c.what << ": " << *reason;
@@ -342,7 +348,6 @@ TEST(ShellOpen, WhatCannotBeOpenedGivesTheSystemsReason) {
     EXPECT_FALSE(result.error_text.empty()) << c.what;
   }
 }
-
 
 }  // namespace
 }  // namespace tv::platform

@@ -26,7 +26,8 @@ std::string bulk_add_notice(std::size_t added, std::size_t passed_over) {
 }
 
 std::string bulk_add_failure(std::size_t added, std::string_view error) {
-  std::string text = "添加至設定檔失敗! 已添加 " + std::to_string(added) + " 本電子書, 其餘未添加: ";
+  std::string text =
+      "添加至設定檔失敗! 已添加 " + std::to_string(added) + " 本電子書, 其餘未添加: ";
   text += error;
   return text;
 }

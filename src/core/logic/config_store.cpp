@@ -34,8 +34,8 @@ void Store::write(std::string_view text) {
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02x", static_cast<unsigned char>(text[fault->position]));
     throw EncodingError(std::string("'utf-8' codec can't encode byte ") + byte + " in position " +
-                        std::to_string(fault->position) + ": not a character ('" +
-                        file::u8(path_) + "')");
+                        std::to_string(fault->position) + ": not a character ('" + file::u8(path_) +
+                        "')");
   }
   file::write_atomically(path_, to_crlf(text), writer_);
 }

@@ -40,7 +40,8 @@ Textures::Textures(const std::filesystem::path& root_dir)
       about_icon(in_assets(root_dir, "about.ico")) {
   for (const std::string& path : all()) {
     std::error_code ec;
-    if (!std::filesystem::exists(file::from_u8(path), ec)) throw FileNotFoundError("資源 " + path + " 遺失");
+    if (!std::filesystem::exists(file::from_u8(path), ec))
+      throw FileNotFoundError("資源 " + path + " 遺失");
   }
 }
 

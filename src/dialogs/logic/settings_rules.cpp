@@ -17,13 +17,15 @@ const std::vector<NamedColor>& color_table() {
 
 std::vector<std::string> color_list() {
   std::vector<std::string> names;
-  for (const NamedColor& c : color_table()) names.emplace_back(c.name);
+  for (const NamedColor& c : color_table())
+    names.emplace_back(c.name);
   return names;
 }
 
 std::vector<std::string> html_color_list() {
   std::vector<std::string> codes;
-  for (const NamedColor& c : color_table()) codes.emplace_back(c.code);
+  for (const NamedColor& c : color_table())
+    codes.emplace_back(c.code);
   return codes;
 }
 
@@ -56,7 +58,8 @@ std::string appearance_line(std::string_view directive, std::string_view value) 
 }
 
 std::string wallpaper_note() {
-  return "由於圖形介面工具包的支援限制，卷閣無法讓主視窗各選項的背景與自訂的背景圖片呈現相同的外觀；"
+  return "由於圖形介面工具包的支援限制，卷閣無法讓主視窗各選項的背景與自訂的背景圖片呈現相同的外觀"
+         "；"
          "這只會在使用自訂背景圖片時發生，更改背景顏色後不會發生。"
          "因此，在使用自訂背景時工具允許修改選項的背景顏色，您可以將選項背景改成與背景相似的色號";
 }

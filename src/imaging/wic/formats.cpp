@@ -15,9 +15,9 @@ struct FormatExtension {
 // The component's built-in decoders that Windows has had since Vista; WebP and HEIF
 // need codecs a user may not have, so they are left out rather than failing late.
 constexpr FormatExtension kAllowlist[] = {
-    {".png", "PNG"},  {".jpg", "JPEG"},  {".jpeg", "JPEG"}, {".jpe", "JPEG"}, {".jfif", "JPEG"},
-    {".gif", "GIF"},  {".bmp", "BMP"},   {".dib", "BMP"},   {".ico", "ICO"},  {".tif", "TIFF"},
-    {".tiff", "TIFF"},
+    {".png", "PNG"},   {".jpg", "JPEG"}, {".jpeg", "JPEG"}, {".jpe", "JPEG"},
+    {".jfif", "JPEG"}, {".gif", "GIF"},  {".bmp", "BMP"},   {".dib", "BMP"},
+    {".ico", "ICO"},   {".tif", "TIFF"}, {".tiff", "TIFF"},
 };
 
 bool starts_with(std::string_view bytes, std::string_view prefix) {
@@ -29,7 +29,8 @@ bool starts_with(std::string_view bytes, std::string_view prefix) {
 const std::vector<std::string>& readable_extensions() {
   static const std::vector<std::string> extensions = [] {
     std::vector<std::string> result;
-    for (const FormatExtension& f : kAllowlist) result.emplace_back(f.extension);
+    for (const FormatExtension& f : kAllowlist)
+      result.emplace_back(f.extension);
     return result;
   }();
   return extensions;

@@ -34,7 +34,7 @@ std::string home_folder() {
 void make_folders(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> missing;
   for (std::filesystem::path p = folder; !p.empty(); p = p.parent_path()) {
-    struct stat st{};
+    struct stat st {};
     if (stat(p.c_str(), &st) == 0) break;
     if (errno != ENOENT) file::throw_errno(errno, p);
     missing.push_back(p);

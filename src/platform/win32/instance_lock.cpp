@@ -39,8 +39,9 @@ std::filesystem::path current_executable() {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
     const DWORD got = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (got == 0) throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                                          "GetModuleFileNameW");
+    if (got == 0)
+      throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                              "GetModuleFileNameW");
     if (got < buffer.size()) {
       buffer.resize(got);
       return std::filesystem::path(buffer);
@@ -51,10 +52,12 @@ std::filesystem::path current_executable() {
 
 std::unique_ptr<InstanceLock> take_instance_lock(const std::filesystem::path& executable) {
   std::wstring full(32768, L'\0');
-  const DWORD got = GetFullPathNameW(executable.c_str(), static_cast<DWORD>(full.size()),
-                                     full.data(), nullptr);
-  if (got == 0 || got >= full.size()) full = executable.wstring();
-  else full.resize(got);
+  const DWORD got =
+      GetFullPathNameW(executable.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (got == 0 || got >= full.size())
+    full = executable.wstring();
+  else
+    full.resize(got);
   // Paths differ in case only on the same file.
   CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
   const std::wstring name = L"Local\\Tomevault-" + path_hash(full);

@@ -85,7 +85,8 @@ class IconsShown {
   }
   void remove_all() {
     std::lock_guard lock(mutex_);
-    for (HWND window : windows_) remove_icon_of(window);
+    for (HWND window : windows_)
+      remove_icon_of(window);
     windows_.clear();
   }
   static void remove_icon_of(HWND window) {

@@ -42,8 +42,9 @@ TEST(BulkAdd, APathAloneThatIsNotUtf8IsPassedOverToo) {
 
 TEST(BulkAdd, TheBoxSaysAllOnlyWhenNothingWasPassedOver) {
   EXPECT_EQ(bulk_add_notice(3, 0), "所有電子書已成功添加至設定檔!");
-  EXPECT_EQ(bulk_add_notice(1, 2),
-            "已添加 1 本電子書至設定檔, 略過 2 本: 名稱或路徑含有設定檔無法保存的字元 (詳見主控台)。");
+  EXPECT_EQ(
+      bulk_add_notice(1, 2),
+      "已添加 1 本電子書至設定檔, 略過 2 本: 名稱或路徑含有設定檔無法保存的字元 (詳見主控台)。");
   EXPECT_EQ(bulk_add_failure(4, "[Errno 13] Permission denied: 'config.ini'"),
             "添加至設定檔失敗! 已添加 4 本電子書, 其餘未添加: [Errno 13] Permission denied: "
             "'config.ini'");

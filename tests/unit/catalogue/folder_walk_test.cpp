@@ -389,8 +389,9 @@ TEST_F(FolderWalk, AnUnlistableFolderIsPassedOverSilently) {
   // the folder that holds the tree.
   test::as_ordinary_user(
       [&] {
-        EXPECT_THAT(walk("Books", {"Reader"}).result.found,
-                    ::testing::UnorderedElementsAre("A>Books/A/Reader.exe", "Z>Books/Z/Reader.exe"));
+        EXPECT_THAT(
+            walk("Books", {"Reader"}).result.found,
+            ::testing::UnorderedElementsAre("A>Books/A/Reader.exe", "Z>Books/Z/Reader.exe"));
       },
       [](const fs::path& home) {
         for (const char* f : {"Books/A/Reader.exe", "Books/Locked/Reader.exe",

@@ -131,7 +131,7 @@ TEST(Utf8, DisplayableEscapesOnlyTheBytesThatAreNoCharacter) {
       {"caf\xe9/R.exe", "caf\\xe9/R.exe"},
       {"bad\xff\xfename", "bad\\xff\\xfename"},
       {"\xe5\x8d書", "\\xe5\\x8d書"},  // a character cut short, then a whole one
-      {"\\xe9", "\\xe9"},             // a text that only looks escaped stays
+      {"\\xe9", "\\xe9"},              // a text that only looks escaped stays
   };
   for (const auto& [text, shown] : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(text)));
@@ -254,7 +254,7 @@ TEST(ForbiddenBookCharacter, RefusesWhatALoadCouldNotReadBack) {
       {"\xe5\x8d", "p", std::string(kNotUtf8Name)},  // a character cut short
       {"n", "/b/caf\xe9/R.exe", std::string(kNotUtf8Path)},
       {"n", "/b/\xed\xa0\x80.exe", std::string(kNotUtf8Path)},  // a surrogate
-      {"n", "/b/\xc0\xaf.exe", std::string(kNotUtf8Path)},       // an overlong "/"
+      {"n", "/b/\xc0\xaf.exe", std::string(kNotUtf8Path)},      // an overlong "/"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.name)) + " / " +

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
-#include "core/logic/config_template.h"
 #include "core/logic/config_format.h"
+#include "core/logic/config_template.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #ifndef _WIN32
@@ -118,7 +118,8 @@ TEST_F(StoreTest, WriteKeepsTheFilePermissions) {
 // wish (on Windows, the read-only attribute).
 TEST_F(StoreTest, AReadOnlyFileIsNotReplaced) {
   put("old");
-  const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms read_only =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   fs::permissions(file(), read_only);
   try {
     store_.write("new");

@@ -30,7 +30,8 @@ TEST(SettingsColors, NoIndexCountsAsTheLastEntryBlack) {
       {-1, "#000000"}, {0, "#ff0000"},  {10, "#00ffea"}, {15, "#ffffff"},
       {16, "#000000"}, {17, "#000000"}, {-5, "#000000"}, {1LL << 40, "#000000"},
   };
-  for (const auto& [index, code] : cases) EXPECT_EQ(chosen_color(index), code) << index;
+  for (const auto& [index, code] : cases)
+    EXPECT_EQ(chosen_color(index), code) << index;
 }
 
 TEST(SettingsWallpaper, TheExtensionFromTheLastDotOfTheFileNameAsTyped) {
@@ -46,7 +47,8 @@ TEST(SettingsWallpaper, TheExtensionFromTheLastDotOfTheFileNameAsTyped) {
       {"/tmp/wall.Png ", ".Png "},
       {"wall.bmp", ".bmp"},
   };
-  for (const auto& [path, extension] : cases) EXPECT_EQ(file_extension(path), extension) << path;
+  for (const auto& [path, extension] : cases)
+    EXPECT_EQ(file_extension(path), extension) << path;
 }
 
 TEST(SettingsWallpaper, APathTheLineCannotCarryIsNamed) {
@@ -60,7 +62,8 @@ TEST(SettingsWallpaper, APathTheLineCannotCarryIsNamed) {
       {"/tmp/a\nb.png", "背景圖片的路徑不能包含換行!"},
       {"/tmp/a\rb.png", "背景圖片的路徑不能包含換行!"},
   };
-  for (const auto& [path, why] : cases) EXPECT_EQ(forbidden_wallpaper_character(path), why) << path;
+  for (const auto& [path, why] : cases)
+    EXPECT_EQ(forbidden_wallpaper_character(path), why) << path;
 }
 
 TEST(SettingsLines, TheValueInDoubleQuotesInsideBraces) {

@@ -41,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What quote_windows_argument writes, the splitter reads back whole.
 TEST(QuoteWindowsArgument, EveryArgumentSplitsBackAsItWas) {
-  const std::vector<std::string> arguments{"plain", "", "a b", "a\"b", "end\\", "two\\\\",
-                                           "q\\\"x", "\\\\\"", "tab\there", "line\nfeed",
-                                           "v\vtab", "卷 閣", "back\\slash"};
+  const std::vector<std::string> arguments{
+      "plain",  "",          "a b",        "a\"b",   "end\\", "two\\\\",    "q\\\"x",
+      "\\\\\"", "tab\there", "line\nfeed", "v\vtab", "卷 閣", "back\\slash"};
   std::string line = "prog";
   for (const std::string& argument : arguments) {
     line += ' ';

@@ -19,10 +19,10 @@
 
 #include "platform/posix/child_setup.h"
 #include "platform/process.h"
-#include "support/file_bytes.h"
-#include "support/temp_folder.h"
 #include "support/eventually.h"
+#include "support/file_bytes.h"
 #include "support/precondition.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 

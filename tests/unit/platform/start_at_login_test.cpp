@@ -63,18 +63,19 @@ TEST_P(DesktopEntryFolders, ReadBackTheExecRunsTheToolInTheToolFolder) {
   EXPECT_EQ(key_value(text, "Terminal"), "false");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DesktopEntryFolders,
-    ::testing::Values("/opt/tomevault", "/tmp/tool folder", "/tmp/書櫃 卷閣", "/tmp/a\"b",
-                      "/tmp/$HOME/`id`", "/tmp/back\\slash", "/tmp/back\\\\two", "/tmp/100%",
-                      "/tmp/%f %u", "/tmp/ lead and trail ", "/tmp/line\nbreak", "/tmp/tab\there",
-                      "/tmp/cr\rhere", "/tmp/it's;&|<>~#*?()=[]{}", "/tmp/ends with\\"));
+INSTANTIATE_TEST_SUITE_P(Table, DesktopEntryFolders,
+                         ::testing::Values("/opt/tomevault", "/tmp/tool folder", "/tmp/書櫃 卷閣",
+                                           "/tmp/a\"b", "/tmp/$HOME/`id`", "/tmp/back\\slash",
+                                           "/tmp/back\\\\two", "/tmp/100%", "/tmp/%f %u",
+                                           "/tmp/ lead and trail ", "/tmp/line\nbreak",
+                                           "/tmp/tab\there", "/tmp/cr\rhere",
+                                           "/tmp/it's;&|<>~#*?()=[]{}", "/tmp/ends with\\"));
 
 TEST(DesktopEntry, StringValuesEscapeWhatTheReaderWouldTakeOtherwise) {
   const std::pair<const char*, const char*> cases[] = {
-      {"plain", "plain"},     {"a b", "a b"},        {" lead", "\\slead"},
-      {"trail ", "trail\\s"}, {"  ", "\\s\\s"},      {"a\\b", "a\\\\b"},
-      {"a\nb", "a\\nb"},      {"a\tb", "a\\tb"},     {"a\rb", "a\\rb"},
+      {"plain", "plain"},     {"a b", "a b"},    {" lead", "\\slead"},
+      {"trail ", "trail\\s"}, {"  ", "\\s\\s"},  {"a\\b", "a\\\\b"},
+      {"a\nb", "a\\nb"},      {"a\tb", "a\\tb"}, {"a\rb", "a\\rb"},
       {"書 櫃", "書 櫃"},     {"", ""},
   };
   for (const auto& [value, escaped] : cases)
@@ -82,7 +83,9 @@ TEST(DesktopEntry, StringValuesEscapeWhatTheReaderWouldTakeOtherwise) {
 }
 
 TEST(DesktopEntry, TextNoEscapeCanCarryIsRefused) {
-  EXPECT_THROW(desktop_string_value("a\x01" "b"), ValueError);
+  EXPECT_THROW(desktop_string_value("a\x01"
+                                    "b"),
+               ValueError);
   EXPECT_THROW(desktop_string_value("a\x7f"), ValueError);
   EXPECT_THROW(desktop_string_value("a\x1b[0m"), ValueError);
   EXPECT_THROW(desktop_string_value("/tmp/\xff\xfe"), EncodingError);
@@ -116,7 +119,8 @@ TEST(DesktopEntry, ExecWordsAreQuotedWhenTheyHoldAReservedCharacter) {
       {"(x)", false, "\"(x)\""},
       {"a=b", false, "a=b"},
   };
-  for (const Case& c : cases) EXPECT_EQ(exec_word(c.word, c.always), c.quoted) << c.word;
+  for (const Case& c : cases)
+    EXPECT_EQ(exec_word(c.word, c.always), c.quoted) << c.word;
 }
 
 TEST(DesktopEntry, TheAutostartFolderFollowsTheBaseDirectoryRules) {
@@ -150,29 +154,30 @@ TEST(RunValue, TheToolFolderJoinedByTheWindowsRules) {
 }
 
 TEST(RunValue, TheExecutableInQuotesThenTheArguments) {
-  const StartAtLoginEntry entry{
-      "Tomevault", file::from_u8("C:\\Program Files\\卷閣\\卷閣.exe"),
-      file::from_u8("C:\\Program Files\\卷閣"), {"--background"}};
+  const StartAtLoginEntry entry{"Tomevault",
+                                file::from_u8("C:\\Program Files\\卷閣\\卷閣.exe"),
+                                file::from_u8("C:\\Program Files\\卷閣"),
+                                {"--background"}};
   EXPECT_EQ(run_value_data(entry), "\"C:\\Program Files\\卷閣\\卷閣.exe\" --background");
   EXPECT_EQ(split_windows_command_line(run_value_data(entry)),
             (std::vector<std::string>{"C:\\Program Files\\卷閣\\卷閣.exe", "--background"}));
 }
 
 TEST(RunValue, ArgumentsSplitBackAsTheyWere) {
-  const std::vector<std::string> arguments{
-      "--background", "", "a b", "a\"b", "end\\", "two\\\\", "q\\\"x", "\\\\\"", "tab\there", "書"};
-  const StartAtLoginEntry entry{"Tomevault", file::from_u8("C:\\t\\卷閣.exe"), file::from_u8("C:\\t"),
-                                arguments};
+  const std::vector<std::string> arguments{"--background", "",       "a b",    "a\"b",      "end\\",
+                                           "two\\\\",      "q\\\"x", "\\\\\"", "tab\there", "書"};
+  const StartAtLoginEntry entry{"Tomevault", file::from_u8("C:\\t\\卷閣.exe"),
+                                file::from_u8("C:\\t"), arguments};
   std::vector<std::string> expected{"C:\\t\\卷閣.exe"};
   expected.insert(expected.end(), arguments.begin(), arguments.end());
-  EXPECT_EQ(split_windows_command_line(run_value_data(entry)), expected)
-      << run_value_data(entry);
+  EXPECT_EQ(split_windows_command_line(run_value_data(entry)), expected) << run_value_data(entry);
 }
 
 TEST(RunValue, AnExecutableWithADoubleQuoteIsRefused) {
-  EXPECT_THROW(run_value_data({"Tomevault", file::from_u8("C:\\a\"b\\卷閣.exe"),
-                               file::from_u8("C:\\a\"b"), {}}),
-               ValueError);
+  EXPECT_THROW(
+      run_value_data(
+          {"Tomevault", file::from_u8("C:\\a\"b\\卷閣.exe"), file::from_u8("C:\\a\"b"), {}}),
+      ValueError);
 }
 
 // The POSIX form on disk; the Run value is tried against the system by the
