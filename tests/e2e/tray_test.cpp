@@ -42,6 +42,14 @@ bool wait_hidden() {
 
 bool square(const Place& p) { return p.width == p.height; }
 
+// The tool draws its first picture at this height, before the tray has said its own.
+constexpr int kFirstPictureHeight = 22;
+
+// Drawn again at a tray's height taller than the first picture: until then a docked
+// icon is square too, but at the first picture's size and where the tray will move it
+// from.
+bool at_trays_height(const Place& p) { return square(p) && p.height > kFirstPictureHeight; }
+
 // What the tool said, for a failure's message.
 std::string said(ToolProcess& tool) {
   return "\n--- standard output:\n" + tool.out() + "--- error stream:\n" + tool.err();
@@ -58,7 +66,7 @@ class Tray : public ::testing::Test {
   // gestures wait for that.
   void start(const std::vector<std::string>& args = {}) {
     tool.emplace(folder, args);
-    icon = docked_icon(kName, kTrayDeadlineMs, square);
+    icon = docked_icon(kName, kTrayDeadlineMs, at_trays_height);
     if (!icon) test::give_up("the icon never docked at the tray's height" + said(*tool));
     if (!wait_out(*tool, kCreated)) test::give_up("no line " + std::string(kCreated) + said(*tool));
   }
@@ -68,7 +76,7 @@ class Tray : public ::testing::Test {
     return ids[0];
   }
   void open_menu() {
-    icon = docked_icon(kName, kTrayDeadlineMs, square);
+    icon = docked_icon(kName, kTrayDeadlineMs, at_trays_height);
     if (!icon) test::give_up("the icon left the tray" + said(*tool));
     click(icon->center_x(), icon->center_y(), 3);
     if (!wait_menu_open()) test::give_up("a right click opened no menu" + said(*tool));
@@ -103,7 +111,7 @@ TEST_F(Tray, TheIconDocksAtTheTraysHeightWithItsTooltip) {
   // (start waits for that).
   start();
   const auto scaled = icon;
-  EXPECT_GT(scaled->height, 22) << "the tray's own height, not the first guess";
+  EXPECT_GT(scaled->height, kFirstPictureHeight) << "the tray's own height, not the first guess";
   EXPECT_EQ(count_of(tool->out(), kCreated), 1u);
 
   EXPECT_TRUE(popups_now(kName).empty());
