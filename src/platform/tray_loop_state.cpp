@@ -59,8 +59,9 @@ void TrayLoopState::choose(TrayIcon& icon, const std::vector<TrayMenuItem>& menu
 }
 
 void TrayLoopState::set_shown(bool shown) {
-  if (shown_ == shown) return;
-  shown_ = shown;
+  const Told now = shown ? Told::shown : Told::hidden;
+  if (told_ == now) return;
+  told_ = now;
   if (!on_shown_changed_) return;
   try {
     on_shown_changed_(shown);

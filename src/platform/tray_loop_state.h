@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 #include "platform/tray_icon.h"
@@ -50,7 +49,7 @@ class TrayLoopState {
   // first time and at every change afterwards. Its exception is written to the error
   // stream.
   void set_shown(bool shown);
-  bool shown() const { return shown_.value_or(false); }
+  bool shown() const { return told_ == Told::shown; }
 
  private:
   std::function<void(bool shown)> on_shown_changed_;
@@ -61,8 +60,11 @@ class TrayLoopState {
 
   // The tray thread's own state.
   bool stopping_ = false;
-  bool busy_ = false;          // a menu callback runs: gestures are dropped
-  std::optional<bool> shown_;  // none until first told
+  bool busy_ = false;  // a menu callback runs: gestures are dropped
+  // What on_shown_changed last heard; nothing until it is first told. (An enum rather
+  // than an optional<bool>, which GCC's sanitizer builds take for uninitialised.)
+  enum class Told { nothing, shown, hidden };
+  Told told_ = Told::nothing;
 };
 
 }  // namespace tv::platform
