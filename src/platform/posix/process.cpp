@@ -134,6 +134,21 @@ void reset_inherited_state(const ChildSetup& setup) {
 
 }  // namespace posix
 
+namespace {
+
+// The intermediate child is a copy of a process with many threads, where only
+// async-signal-safe calls may follow: fork() runs the fork handlers and, under the
+// thread sanitizer, locks that the vanished threads may hold. _Fork is the safe one.
+pid_t fork_in_child() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+  return _Fork();
+#else
+  return fork();
+#endif
+}
+
+}  // namespace
+
 StartResult start_detached(const std::vector<std::string>& argv) {
   if (argv.empty() || argv[0].empty()) return failure(ENOENT);
   const std::string program = resolve_program(argv[0]);
@@ -160,7 +175,7 @@ StartResult start_detached(const std::vector<std::string>& argv) {
     // not ended with the tool's process group.
     close(report[0]);
     setsid();
-    const pid_t grandchild = fork();
+    const pid_t grandchild = fork_in_child();
     if (grandchild < 0) {
       int error = errno;
       (void)!write(report[1], &error, sizeof error);
