@@ -40,14 +40,14 @@ class TrayLoopState {
   // Runs menu[index]'s callback, unless the icon is deaf or there is no such item.
   // `before` and `after` (each may be empty) run just before and after it, the icon
   // still busy: to take the menu off the screen first, and to read and drop the
-  // clicks made meanwhile. An exception of any of the three is written to the error
-  // stream and ends that one only.
+  // clicks made meanwhile. An exception of any of the three is written as a diagnostic
+  // line and ends that one only.
   void choose(TrayIcon& icon, const std::vector<TrayMenuItem>& menu, std::size_t index,
               const std::function<void()>& before, const std::function<void()>& after);
 
   // Whether the icon is in a notification area now: told to on_shown_changed the
-  // first time and at every change afterwards. Its exception is written to the error
-  // stream.
+  // first time and at every change afterwards. Its exception is written as a
+  // diagnostic line.
   void set_shown(bool shown);
   bool shown() const { return told_ == Told::shown; }
 
