@@ -61,11 +61,7 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs" -L 'unit|gui'
 # scheduler), the scheduler with its notice window, its control, stop event, clock
 # and timers, the lists the GUI thread shares with the scheduler, the about box's
 # animation with the room of its burst boxes, and the diagnostic lines they all write.
-# Left out: SchedulerNotice, whose book is started by a fork from the scheduler thread;
-# under ThreadSanitizer on a new machine that start hung twice inside the sanitizer's
-# runtime (the book never ran, the normal and ASan runs start it). The scheduler's
-# threads are still checked here by AutoBookRunnerTest, SchedulerControl and Launch.
-thread_tests='^(TkBinding|OrbMessage|OrbMessageNoWait|SuperWeirdDynamicText|Launch'
+thread_tests='^(TkBinding|OrbMessage|OrbMessageNoWait|SuperWeirdDynamicText|Launch|SchedulerNotice'
 thread_tests+='|AutoBookRunnerTest|SchedulerControl|StopEvent|LocalClock|ThreadTimers|SharedLists'
 thread_tests+='|AboutWindow|BoxRoom|DiagnosticLines)\.'
 step "ThreadSanitizer: building the thread tests"

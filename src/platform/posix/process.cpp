@@ -136,10 +136,13 @@ void reset_inherited_state(const ChildSetup& setup) {
 
 namespace {
 
-// The intermediate child is a copy of a process with many threads, where only
-// async-signal-safe calls may follow: fork() runs the fork handlers and, under the
-// thread sanitizer, locks that the vanished threads may hold. _Fork is the safe one.
-pid_t fork_in_child() {
+// Both forks skip the fork handlers. The tool has many threads, so only
+// async-signal-safe calls may follow in the child; but fork() runs the handlers
+// that libraries register, and Tcl's child handler sets up its notifier again,
+// allocating, in a copy whose allocator locks may be held by threads that are not
+// there (seen as a hang of a scheduled start under the thread sanitizer). The
+// children here only exec or exit, so they need none of what those handlers mend.
+pid_t fork_without_handlers() {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
   return _Fork();
 #else
@@ -162,7 +165,7 @@ StartResult start_detached(const std::vector<std::string>& argv) {
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return failure(errno);
 
-  const pid_t child = fork();
+  const pid_t child = fork_without_handlers();
   if (child < 0) {
     const int error = errno;
     close(report[0]);
@@ -175,7 +178,7 @@ StartResult start_detached(const std::vector<std::string>& argv) {
     // not ended with the tool's process group.
     close(report[0]);
     setsid();
-    const pid_t grandchild = fork_in_child();
+    const pid_t grandchild = fork_without_handlers();
     if (grandchild < 0) {
       int error = errno;
       (void)!write(report[1], &error, sizeof error);

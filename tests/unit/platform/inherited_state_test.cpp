@@ -2,6 +2,7 @@
 // no signal ignored or blocked, no descriptor open above the standard streams. The
 // book here is report_inherited, which writes what it found.
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,6 +126,32 @@ TEST_F(InheritedState, AStartedBookInheritsNoSignalStateAndNoDescriptor) {
   const auto found = report();
   ASSERT_TRUE(found.has_value());
   EXPECT_THAT(*found, IsEmpty());
+}
+
+// Where a fork handler writes, while a test listens; -1 otherwise.
+int fork_handler_marker = -1;
+
+void mark_fork_in_child() {
+  if (fork_handler_marker >= 0) (void)!write(fork_handler_marker, "x", 1);
+}
+
+TEST_F(InheritedState, TheStartRunsNoForkHandlerInTheChildren) {
+  // A library's child handler may allocate, in a copy of a many-threaded process
+  // whose locks may be held by threads that are gone. A handler of the test's own
+  // stands for them: in a child it writes a byte to this pipe.
+  static const bool registered = pthread_atfork(nullptr, nullptr, mark_fork_in_child) == 0;
+  if (!registered) test::give_up("cannot register a fork handler");
+  int marker[2];
+  ASSERT_EQ(pipe2(marker, O_CLOEXEC | O_NONBLOCK), 0);
+  fork_handler_marker = marker[1];
+  const StartResult started = start_detached({REPORT_INHERITED_PATH});
+  fork_handler_marker = -1;
+  close(marker[1]);
+  ASSERT_TRUE(started.started) << started.error_text;
+  ASSERT_TRUE(report().has_value());  // the book ran, and its children have ended
+  char got = 0;
+  EXPECT_EQ(read(marker[0], &got, 1), 0) << "a fork handler ran in a child";
+  close(marker[0]);
 }
 
 TEST_F(InheritedState, TheWalkOfTheDescriptorFolderMarksEveryOneAboveTheStreams) {
