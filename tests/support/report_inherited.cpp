@@ -1,11 +1,13 @@
 // A book that tells what it inherited beyond its arguments: each signal it finds
 // ignored ("ignored PIPE"), each signal blocked in its mask ("blocked USR2") and each
-// open descriptor above the standard streams ("fd 7"). Written in record_args's
+// open descriptor above the standard streams ("fd 7"), and the tool's session, whose
+// number the tool names in TOOL_SESSION ("in the tool's session"). Written in record_args's
 // format to the file named by RECORD_ARGS_OUT, so the same reader serves; a book
 // started cleanly writes an empty list.
 #include <dirent.h>
 #include <signal.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,8 @@ int main() {
   } else {
     found.push_back("no /proc/self/fd");
   }
+  if (const char* tool = std::getenv("TOOL_SESSION"); tool && std::atol(tool) == getsid(0))
+    found.push_back("in the tool's session");
   std::FILE* f = std::fopen(out, "w");
   if (!f) return 4;
   std::fprintf(f, "%zu\n", found.size());

@@ -4,13 +4,10 @@
 // its own parent left open. The child of a fork in a threaded process may only make
 // async-signal-safe calls, so everything is prepared before the fork and the child
 // itself makes raw system calls only.
-#include <signal.h>
 
 namespace tv::platform::posix {
 
 struct ChildSetup {
-  sigset_t empty_mask;
-  struct sigaction default_action;
   int descriptor_limit;  // one above the highest descriptor the process may hold
 };
 

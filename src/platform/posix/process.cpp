@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -61,16 +62,53 @@ bool names_program(const std::string& candidate) {
   return find_on_path(candidate).has_value();
 }
 
+// The children call the kernel directly, not the C library's wrappers of these
+// calls: a sanitizer wraps them again, and its wrappers take locks that a thread
+// which did not come through the fork may have held (a start hung so in the thread
+// sanitizer's sigaction).
+namespace raw {
+
+// The kernel's signal set and action. An action of all zeros is the default one,
+// with no flags and an empty mask, whatever the order of the fields.
+constexpr unsigned long kSignalSetBytes = (NSIG - 1) / 8;
+struct SignalSet {
+  unsigned char bits[kSignalSetBytes] = {};
+};
+struct DefaultAction {
+  unsigned long words[8] = {};  // more than any architecture's action holds
+};
+
+void set_default_action(int signal) {
+  const DefaultAction action{};
+  syscall(SYS_rt_sigaction, signal, &action, nullptr, kSignalSetBytes);
+}
+
+void unblock_all_signals() {
+  const SignalSet empty{};
+  syscall(SYS_rt_sigprocmask, SIG_SETMASK, &empty, nullptr, kSignalSetBytes);
+}
+
+int open_folder(const char* path) {
+  return static_cast<int>(syscall(SYS_openat, AT_FDCWD, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+void close_descriptor(int fd) { syscall(SYS_close, fd); }
+
+void report_error(int fd, int error) { syscall(SYS_write, fd, &error, sizeof error); }
+
+[[noreturn]] void exit_now(int code) {
+  syscall(SYS_exit_group, code);
+  __builtin_unreachable();
+}
+
+}  // namespace raw
+
 }  // namespace
 
 namespace posix {
 
 ChildSetup prepare_child_setup() {
   ChildSetup setup{};
-  sigemptyset(&setup.empty_mask);
-  setup.default_action.sa_handler = SIG_DFL;
-  sigemptyset(&setup.default_action.sa_mask);
-  setup.default_action.sa_flags = 0;
   // Only the last way out walks every number up to it; a huge limit is cut.
   constexpr rlim_t kMostDescriptors = 1 << 20;
   rlimit limit{};
@@ -81,7 +119,7 @@ ChildSetup prepare_child_setup() {
 }
 
 bool mark_close_on_exec_by_walk(int lowest) {
-  const int dir = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = raw::open_folder("/proc/self/fd");
   if (dir < 0) return false;
   // The kernel's record of one entry, as getdents64 fills it.
   struct Entry {
@@ -116,7 +154,7 @@ bool mark_close_on_exec_by_walk(int lowest) {
       if (digits && fd >= lowest && fd != dir) fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
   }
-  close(dir);
+  raw::close_descriptor(dir);
   return read_all;
 }
 
@@ -124,8 +162,8 @@ void reset_inherited_state(const ChildSetup& setup) {
   // Dispositions first: a signal let through by the empty mask must not reach a
   // handler of the tool's in this child.
   for (int signal = 1; signal < NSIG; ++signal)
-    sigaction(signal, &setup.default_action, nullptr);  // fails harmlessly for KILL, STOP
-  sigprocmask(SIG_SETMASK, &setup.empty_mask, nullptr);
+    raw::set_default_action(signal);  // fails harmlessly for KILL, STOP
+  raw::unblock_all_signals();
   if (close_range(3, ~0u, CLOSE_RANGE_CLOEXEC) == 0) return;
   if (mark_close_on_exec_by_walk(3)) return;
   for (int fd = 3; fd < setup.descriptor_limit; ++fd)
@@ -176,22 +214,19 @@ StartResult start_detached(const std::vector<std::string>& argv) {
     // The book gets a session of its own and is adopted by init once this
     // intermediate child exits, so it never lingers as a zombie of the tool and is
     // not ended with the tool's process group.
-    close(report[0]);
     setsid();
     const pid_t grandchild = fork_without_handlers();
     if (grandchild < 0) {
-      int error = errno;
-      (void)!write(report[1], &error, sizeof error);
-      _exit(1);
+      raw::report_error(report[1], errno);
+      raw::exit_now(1);
     }
     if (grandchild == 0) {
       posix::reset_inherited_state(setup);
       execve(program.c_str(), args.data(), environ);
-      int error = errno;
-      (void)!write(report[1], &error, sizeof error);
-      _exit(127);
+      raw::report_error(report[1], errno);
+      raw::exit_now(127);
     }
-    _exit(0);
+    raw::exit_now(0);
   }
 
   close(report[1]);

@@ -36,9 +36,11 @@ using ::testing::IsEmpty;
 class InheritedState : public ::testing::Test {
  protected:
   // What a tool may carry: Tcl ignores SIGPIPE, a parent may leave signals ignored or
-  // blocked and descriptors open without close-on-exec.
+  // blocked and descriptors open without close-on-exec; and a child is in the tool's
+  // session unless it is given one of its own.
   void SetUp() override {
     setenv("RECORD_ARGS_OUT", report_.c_str(), 1);
+    setenv("TOOL_SESSION", std::to_string(getsid(0)).c_str(), 1);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &old_pipe_);
@@ -56,6 +58,7 @@ class InheritedState : public ::testing::Test {
     sigaction(SIGUSR1, &old_usr1_, nullptr);
     sigaction(SIGPIPE, &old_pipe_, nullptr);
     unsetenv("RECORD_ARGS_OUT");
+    unsetenv("TOOL_SESSION");
   }
 
   // The book's report once it has written it all, within seconds.
@@ -118,6 +121,7 @@ TEST_F(InheritedState, APlainForkAndExecPassesItAllOn) {
   EXPECT_THAT(*found, Contains("blocked USR2"));
   EXPECT_THAT(*found, Contains(fd(leaked_[0])));
   EXPECT_THAT(*found, Contains(fd(leaked_[1])));
+  EXPECT_THAT(*found, Contains("in the tool's session"));
 }
 
 TEST_F(InheritedState, AStartedBookInheritsNoSignalStateAndNoDescriptor) {
