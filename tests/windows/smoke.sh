@@ -8,7 +8,7 @@
 # the Run value starts it, from another working directory.
 #
 # Arguments: the dist folder, where to keep the screenshots (the main window's file;
-# the others beside it), the book that records its arguments (record_args.exe), and
+# the others beside it, a failed check's among them), the book that records its arguments (record_args.exe), and
 # the native program that writes large pictures (make_picture).
 # Needs WINEPREFIX, DISPLAY and a running wineserver (scripts/windows/test.sh).
 set -uo pipefail
@@ -17,6 +17,8 @@ screenshot=$2
 recorder=$3
 picture_maker=$4
 shots=$(dirname "$screenshot")
+mkdir -p "$shots"
+rm -f "$shots"/failed_*.png  # an earlier run's
 deadline=${SMOKE_DEADLINE:-90}  # seconds, for a start on a loaded two-core machine
 
 failures=0
@@ -28,8 +30,11 @@ check() {  # check NAME COMMAND...: one line per check, as the summary counts th
     echo "[smoke] ok   $name"
     passes=$((passes + 1))
   else
-    echo "[smoke] FAIL $name"
     failures=$((failures + 1))
+    # The screen as it stood, for the one who reads the failure.
+    local shot="$shots/failed_$failures.png"
+    import -window root "$shot" 2>/dev/null || shot="(no screenshot)"
+    echo "[smoke] FAIL $name: the screen is in $shot"
   fi
 }
 wait_until() {  # wait_until COMMAND...: true as soon as it holds, false at the deadline
@@ -150,7 +155,6 @@ check "the dark title bar's attribute is 20" bash -c "grep -a 'DwmSetWindowAttri
 check "the dark title bar reports no failure" bash -c "! grep -q '設定黑色標題欄失敗' '$work/first.out'"
 # The screenshot, for a person to look at, once the tool bar is drawn in its colour.
 check "the tool bar is drawn" wait_until pixel_is 卷閣 600 775 255,182,10
-mkdir -p "$(dirname "$screenshot")"
 import -window root "$screenshot" 2>/dev/null
 check "a screenshot of the main window is kept" exists "$screenshot"
 

@@ -63,7 +63,11 @@ target_compile_definitions(windows_platform_tests PRIVATE
   RECORD_ARGS_PATH="$<TARGET_FILE:record_args>"
   REPORT_CTRL_C_PATH="$<TARGET_FILE:report_ctrl_c>")
 add_dependencies(windows_platform_tests record_args report_ctrl_c)
-add_test(NAME Windows.platform COMMAND windows_platform_tests --gtest_brief=1)
+# Its tray and window tests may be what starts Wine's desktop process, so its output
+# goes through a file, which that process may keep open instead of ctest's pipe.
+add_test(NAME Windows.platform
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/output_through_a_file.sh
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:windows_platform_tests> --gtest_brief=1)
 set_tests_properties(Windows.platform PROPERTIES LABELS unit TIMEOUT 600)
 add_dependencies(unit_tests windows_platform_tests record_args report_ctrl_c)
 
