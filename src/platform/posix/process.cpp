@@ -103,6 +103,20 @@ void report_error(int fd, int error) { syscall(SYS_write, fd, &error, sizeof err
 
 }  // namespace raw
 
+// Both forks skip the fork handlers. The tool has many threads, so only
+// async-signal-safe calls may follow in the child; but fork() runs the handlers
+// that libraries register, and Tcl's child handler sets up its notifier again,
+// allocating, in a copy whose allocator locks may be held by threads that are not
+// there (seen as a hang of a scheduled start under the thread sanitizer). The
+// children here only exec or exit, so they need none of what those handlers mend.
+pid_t fork_without_handlers() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+  return _Fork();
+#else
+  return fork();
+#endif
+}
+
 }  // namespace
 
 namespace posix {
@@ -171,24 +185,6 @@ void reset_inherited_state(const ChildSetup& setup) {
 }
 
 }  // namespace posix
-
-namespace {
-
-// Both forks skip the fork handlers. The tool has many threads, so only
-// async-signal-safe calls may follow in the child; but fork() runs the handlers
-// that libraries register, and Tcl's child handler sets up its notifier again,
-// allocating, in a copy whose allocator locks may be held by threads that are not
-// there (seen as a hang of a scheduled start under the thread sanitizer). The
-// children here only exec or exit, so they need none of what those handlers mend.
-pid_t fork_without_handlers() {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-  return _Fork();
-#else
-  return fork();
-#endif
-}
-
-}  // namespace
 
 StartResult start_detached(const std::vector<std::string>& argv) {
   if (argv.empty() || argv[0].empty()) return failure(ENOENT);
