@@ -8,8 +8,9 @@
 # the Run value starts it, from another working directory.
 #
 # Arguments: the dist folder, where to keep the screenshots (the main window's file;
-# the others beside it, a failed check's among them), the book that records its arguments (record_args.exe), and
-# the native program that writes large pictures (make_picture).
+# the others beside it, a failed check's among them), the book that records its
+# arguments (record_args.exe), and the native program that writes large pictures
+# (make_picture).
 # Needs WINEPREFIX, DISPLAY and a running wineserver (scripts/windows/test.sh).
 set -uo pipefail
 dist=$1
