@@ -75,13 +75,34 @@ pixel_is() {  # pixel_is TITLE X Y COLOUR: the window shows srgb COLOUR at X Y
   [ -n "$id" ] || return 1
   import -window "$id" -crop "1x1+$2+$3" txt:- 2>/dev/null | grep -qF "srgb($4)"
 }
-answer_box() {  # answer_box TITLE: a click on the message box's one button, centred
+press_until() {  # press_until CONDITION... -- PRESS...: PRESS, and again every few
+  # seconds while CONDITION does not hold, until the deadline. Wine can lose a click
+  # (one on the notification area that comes as the pointer arrives, say); a user
+  # clicks again then. A press that took more than one is said in the log.
+  local condition=() presses=0 end=$((SECONDS + deadline)) next
+  while [ "$1" != -- ]; do condition+=("$1"); shift; done
+  shift
+  while :; do
+    "$@" 2>/dev/null
+    presses=$((presses + 1))
+    next=$((SECONDS + 5))
+    while ! "${condition[@]}"; do
+      [ $SECONDS -ge $end ] && return 1
+      [ $SECONDS -ge $next ] && continue 2
+      sleep 0.2
+    done
+    [ $presses -gt 1 ] && echo "[smoke] note: $* took $presses presses"
+    return 0
+  done
+}
+click_box_button() {  # click_box_button TITLE: a click on the message box's one button
   local id WIDTH HEIGHT
   id=$(window "$1")
   [ -n "$id" ] || return 1
   eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
   click_in "$1" $((WIDTH / 2)) $((HEIGHT - 28))
 }
+answer_box() { press_until no_window "$1" -- click_box_button "$1"; }  # answer_box TITLE
 # The nameless windows of the tool that are at least WxH: its system dialogs (the file
 # and folder choosers), which have no title to be found by.
 dialog_shown() {  # dialog_shown W H
@@ -100,11 +121,15 @@ choose_in_dialog() {  # choose_in_dialog PATH: types the path into the open choo
   xdotool type --delay 20 "$1" 2>/dev/null && xdotool key Return 2>/dev/null
   wait_until no_dialog
 }
-# The icons docked in the notification area (trayer): the windows inside its panel.
+# The notification area's panel (trayer's), and the icons docked in it: the windows
+# inside the panel.
+tray_panel() {
+  xdotool search --class '^trayer$' 2>/dev/null | while read -r id; do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = panel ] && echo "$id"; done | head -n1
+}
 tray_icons() {
   local panel
-  panel=$(xdotool search --class '^trayer$' 2>/dev/null | while read -r id; do
-    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = panel ] && echo "$id"; done | head -n1)
+  panel=$(tray_panel)
   [ -n "$panel" ] || return 0
   xwininfo -children -id "$panel" 2>/dev/null | grep -cE '^ +0x[0-9a-f]+ .* [2-9][0-9]x[2-9][0-9]\+' || true
 }
@@ -267,12 +292,18 @@ check "no temporary file is left in the cache" bash -c "[ -z \"\$(find '$tool/ca
 # its icon out of the notification area
 close_window() { xdotool windowclose "$(window "$1")" 2>/dev/null || true; }
 close_window 設定
-icon=$(xdotool search --class '^trayer$' 2>/dev/null | while read -r id; do
-  [ "$(xdotool getwindowname "$id" 2>/dev/null)" = panel ] && echo "$id"; done | head -n1)
-eval "$(xdotool getwindowgeometry --shell "$icon" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-xdotool mousemove $((X + WIDTH - 12)) $((Y + HEIGHT / 2)) click 3 2>/dev/null
+right_click_icon() {  # on the tool's icon, the last of the panel
+  local panel WIDTH HEIGHT
+  panel=$(tray_panel)
+  [ -n "$panel" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$panel" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+  # The pointer onto the icon first, then the click, as a hand does: a click sent
+  # with the move that brings the pointer there was lost on a new machine.
+  on_top_at "$panel" $((WIDTH - 12)) $((HEIGHT / 2)) || return 1
+  xdotool click 3
+}
 menu_shown() { dialog_shown 60 40; }
-check "a right click on the icon opens its menu" wait_until menu_shown
+check "a right click on the icon opens its menu" press_until menu_shown -- right_click_icon
 xdotool key Up Return 2>/dev/null
 exit_code_of "$first"
 code=$?
