@@ -75,17 +75,18 @@ pixel_is() {  # pixel_is TITLE X Y COLOUR: the window shows srgb COLOUR at X Y
   [ -n "$id" ] || return 1
   import -window "$id" -crop "1x1+$2+$3" txt:- 2>/dev/null | grep -qF "srgb($4)"
 }
-press_until() {  # press_until CONDITION... -- PRESS...: PRESS, and again every few
-  # seconds while CONDITION does not hold, until the deadline. Wine can lose a click
-  # (one on the notification area that comes as the pointer arrives, say); a user
-  # clicks again then. A press that took more than one is said in the log.
+press_until() {  # press_until CONDITION... -- PRESS...: PRESS, and again every ten
+  # seconds while CONDITION does not hold, until the deadline. On a new machine Wine
+  # now and then loses a click on a window that has just come up, or one on the
+  # notification area that comes as the pointer arrives; a user clicks again then.
+  # A press that took more than one is said in the log.
   local condition=() presses=0 end=$((SECONDS + deadline)) next
   while [ "$1" != -- ]; do condition+=("$1"); shift; done
   shift
   while :; do
     "$@" 2>/dev/null
     presses=$((presses + 1))
-    next=$((SECONDS + 5))
+    next=$((SECONDS + 10))
     while ! "${condition[@]}"; do
       [ $SECONDS -ge $end ] && return 1
       [ $SECONDS -ge $next ] && continue 2
@@ -134,6 +135,13 @@ tray_icons() {
   xwininfo -children -id "$panel" 2>/dev/null | grep -cE '^ +0x[0-9a-f]+ .* [2-9][0-9]x[2-9][0-9]\+' || true
 }
 icon_docked() { [ "$(tray_icons)" -ge 1 ]; }
+# The panel shows a picture, not a bare slot: an icon that is docked but never drawn
+# (another program's, left behind) takes no click.
+icon_drawn() {
+  local panel
+  panel=$(tray_panel)
+  [ -n "$panel" ] && [ "$(import -window "$panel" -format %k info: 2>/dev/null)" -gt 16 ] 2>/dev/null
+}
 no_icon_docked() { [ "$(tray_icons)" -eq 0 ]; }
 peak_memory_mb() {  # peak_memory_mb PID: the most the process has held, in MB
   awk '/^VmHWM:/ { printf "%d", $2 / 1024 }' "/proc/$1/status" 2>/dev/null
@@ -174,9 +182,10 @@ check "assets/ is written" exists "$tool/assets/tomevault.ico"
 check "config.ini is written" file_has "$tool/config.ini" "###卷閣專用設定檔###"
 check "the tray icon is added" wait_until file_has "$work/first.out" "[info]背景程式已創建"
 check "the tray icon is in the notification area" wait_until icon_docked
+check "the tray icon is drawn there" wait_until icon_drawn
 check "no picture failed to load" bash -c "! grep -q 'cannot decode\|cannot identify' '$work/first.out' '$work/first.err'"
 # Attribute 20 (0x14) on the frame, and no failure reported by the tool.
-check "the dark title bar is asked for" file_has "$work/first.err" "DwmSetWindowAttribute ("
+check "the dark title bar is asked for" wait_until file_has "$work/first.err" "DwmSetWindowAttribute ("
 check "the dark title bar's attribute is 20" bash -c "grep -a 'DwmSetWindowAttribute (' '$work/first.err' | grep -q ', 14, '"
 check "the dark title bar reports no failure" bash -c "! grep -q '設定黑色標題欄失敗' '$work/first.out'"
 # The screenshot, for a person to look at, once the tool bar is drawn in its colour.
@@ -203,24 +212,20 @@ cp "$recorder" "$books/record_args.exe"
 windows_tool=$(winepath -w "$tool" 2>/dev/null)
 printf '\nAdd>{記錄者}~{%s\\書 架\\record_args.exe 第一 two 3}' "$windows_tool" >>"$tool/config.ini"
 # The OpenBook button, the first of the main window's row; the list reloads config.ini.
-click_in 卷閣 90 80
-check "the list window opens" wait_until has_window OpenBook
+check "the list window opens" press_until has_window OpenBook -- click_in 卷閣 90 80
 # The one row, then the open button under the list.
-click_in OpenBook 30 14
-click_in OpenBook 357 497
-check "the book is started with its command line" wait_until file_has "$work/first.out" "[OpenBook]Exec info : $windows_tool\書 架\record_args.exe 第一 two 3"
+open_the_book() { click_in OpenBook 30 14 && click_in OpenBook 357 497; }
+check "the book is started with its command line" press_until file_has "$work/first.out" \
+  "[OpenBook]Exec info : $windows_tool\書 架\record_args.exe 第一 two 3" -- open_the_book
 check "the book writes its arguments" wait_until exists "$work/args.txt"
 printf '3\n[第一]\n[two]\n[3]\n' >"$work/args.expected"
 check "the book receives its arguments one by one" cmp -s "$work/args.txt" "$work/args.expected"
 
 # --- the start at login: the settings window's start-up button writes the Run value.
-# Each control is clicked once: a window appears once, built, and takes the click.
 # The settings button: the first of the bar under the canvas's 750 pixels.
-click_in 卷閣 45 775
-check "the settings window opens from the tool bar" wait_until has_window 設定
+check "the settings window opens from the tool bar" press_until has_window 設定 -- click_in 卷閣 45 775
 # "將排程加入 系統啟動項", the first button of the window's right column.
-click_in 設定 447 55
-check "the start-up button answers with its box" wait_until has_window 資訊
+check "the start-up button answers with its box" press_until has_window 資訊 -- click_in 設定 447 55
 answer_box 資訊
 check "the start-up box closes when answered" wait_until no_window 資訊
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
@@ -233,13 +238,14 @@ check "the Run value reads back as the tool's command line" file_has "$work/run.
 
 # --- the shell opens the tool folder (Wine's explorer, titled with the folder's name)
 # and config.ini (in the editor of its kind)
-click_in 設定 447 165
-check "the tool folder opens in the shell" wait_until has_window "$(basename "$tool")"
-click_in 設定 60 110
-check "config.ini opens in the shell's editor" wait_until window_like '^config\.ini - '
-# The programs the shell started for them, found by their windows, end here.
-for id in $(window "$(basename "$tool")") \
-          $(xdotool search --onlyvisible --name '^config\.ini - ' 2>/dev/null | head -n1); do
+check "the tool folder opens in the shell" \
+  press_until has_window "$(basename "$tool")" -- click_in 設定 447 165
+check "config.ini opens in the shell's editor" \
+  press_until window_like '^config\.ini - ' -- click_in 設定 60 110
+# The programs the shell started for them, found by their windows, end here (each
+# of them, should a click made again have started a second).
+for id in $(xdotool search --onlyvisible --name "^$(basename "$tool")\$" 2>/dev/null) \
+          $(xdotool search --onlyvisible --name '^config\.ini - ' 2>/dev/null); do
   owner=$(xdotool getwindowpid "$id" 2>/dev/null) && kill "$owner" 2>/dev/null
 done
 check "no error box came on the way" no_window 錯誤
@@ -249,8 +255,8 @@ check "the first instance is still running" kill -0 "$first"
 # gigabytes its pixels would fill ("更換背景圖片", the first button of the middle column)
 "$picture_maker" blank-png 20000 20000 "$work/huge.png"
 before=$(peak_memory_mb "$first")
-click_in 設定 186 55
-check "the wallpaper button opens the file chooser" wait_until dialog_shown 300 200
+check "the wallpaper button opens the file chooser" \
+  press_until dialog_shown 300 200 -- click_in 設定 186 55
 choose_in_dialog "$(winepath -w "$work/huge.png" 2>/dev/null)"
 check "a 20000x20000 picture is refused in a box" wait_until has_window 錯誤
 import -window root "$shots/refused_picture.png" 2>/dev/null
@@ -267,17 +273,19 @@ source_folder="$work/cachesrc"
 mkdir -p "$source_folder/sub"
 printf 'first a' >"$source_folder/a.txt"
 printf 'first b' >"$source_folder/sub/b.txt"
+cache_answered() { has_window 資訊 || has_window 警告; }
 for run in 1 2; do
   [ $run -eq 2 ] && printf 'second a' >"$source_folder/a.txt"
-  click_in 卷閣 900 75
-  check "cache run $run: the folder chooser opens" wait_until dialog_shown 300 200
+  check "cache run $run: the folder chooser opens" \
+    press_until dialog_shown 300 200 -- click_in 卷閣 900 75
   choose_in_dialog "$(winepath -w "$source_folder" 2>/dev/null)"
   # The window builds its start button once the chooser has returned: a click before
   # that would land on the bare window.
   check "cache run $run: the start button is shown" \
     wait_until pixel_is 緩存電子書檔案 225 80 "252,240,3"
-  click_in 緩存電子書檔案 225 80
-  check "cache run $run: 緩存成功!" wait_until has_window 資訊
+  check "cache run $run: the start button answers with a box" \
+    press_until cache_answered -- click_in 緩存電子書檔案 225 80
+  check "cache run $run: 緩存成功!" has_window 資訊
   check "cache run $run: no failure" no_window 警告
   [ $run -eq 2 ] && import -window root "$shots/cache_second_run.png" 2>/dev/null
   answer_box 資訊

@@ -68,7 +68,11 @@ add_dependencies(windows_platform_tests record_args report_ctrl_c)
 add_test(NAME Windows.platform
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/output_through_a_file.sh
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:windows_platform_tests> --gtest_brief=1)
-set_tests_properties(Windows.platform PROPERTIES LABELS unit TIMEOUT 600)
+# Its tray test's icon docks in any notification area on the display, the smoke
+# test's among them, where it was left as a bare slot in the tool's place: the two
+# never run at once.
+set_tests_properties(Windows.platform PROPERTIES LABELS unit TIMEOUT 600
+  RESOURCE_LOCK notification_area)
 add_dependencies(unit_tests windows_platform_tests record_args report_ctrl_c)
 
 # 卷閣.exe from the dist folder, in a tool folder of its own.
@@ -76,4 +80,5 @@ add_test(NAME Windows.smoke
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/smoke.sh ${CMAKE_BINARY_DIR}/dist
           ${CMAKE_BINARY_DIR}/screenshots/main_window.png $<TARGET_FILE:record_args>
           ${TOMEVAULT_HOST_BUILD}/bench/make_picture)
-set_tests_properties(Windows.smoke PROPERTIES LABELS e2e TIMEOUT 900)
+set_tests_properties(Windows.smoke PROPERTIES LABELS e2e TIMEOUT 900
+  RESOURCE_LOCK notification_area)
