@@ -75,18 +75,18 @@ pixel_is() {  # pixel_is TITLE X Y COLOUR: the window shows srgb COLOUR at X Y
   [ -n "$id" ] || return 1
   import -window "$id" -crop "1x1+$2+$3" txt:- 2>/dev/null | grep -qF "srgb($4)"
 }
-press_until() {  # press_until CONDITION... -- PRESS...: PRESS, and again every ten
+press_until() {  # press_until CONDITION... -- PRESS...: PRESS, and again every twenty
   # seconds while CONDITION does not hold, until the deadline. On a new machine Wine
-  # now and then loses a click on a window that has just come up, or one on the
-  # notification area that comes as the pointer arrives; a user clicks again then.
-  # A press that took more than one is said in the log.
+  # once lost a click on a window that had just come up (the settings window stayed
+  # as it was for the whole deadline); a user clicks again then. A press that took
+  # more than one is said in the log.
   local condition=() presses=0 end=$((SECONDS + deadline)) next
   while [ "$1" != -- ]; do condition+=("$1"); shift; done
   shift
   while :; do
     "$@" 2>/dev/null
     presses=$((presses + 1))
-    next=$((SECONDS + 10))
+    next=$((SECONDS + 20))
     while ! "${condition[@]}"; do
       [ $SECONDS -ge $end ] && return 1
       [ $SECONDS -ge $next ] && continue 2
@@ -305,8 +305,7 @@ right_click_icon() {  # on the tool's icon, the last of the panel
   panel=$(tray_panel)
   [ -n "$panel" ] || return 1
   eval "$(xdotool getwindowgeometry --shell "$panel" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
-  # The pointer onto the icon first, then the click, as a hand does: a click sent
-  # with the move that brings the pointer there was lost on a new machine.
+  # The pointer onto the icon first, then the click, as a hand does.
   on_top_at "$panel" $((WIDTH - 12)) $((HEIGHT / 2)) || return 1
   xdotool click 3
 }
