@@ -135,8 +135,8 @@ tray_icons() {
   xwininfo -children -id "$panel" 2>/dev/null | grep -cE '^ +0x[0-9a-f]+ .* [2-9][0-9]x[2-9][0-9]\+' || true
 }
 icon_docked() { [ "$(tray_icons)" -ge 1 ]; }
-# The panel shows a picture, not a bare slot: an icon docked but never drawn takes no
-# click (seen on a new machine while the platform test's tray tests ran beside this).
+# The panel shows a picture, not a bare slot: on a new machine the tool's icon now and
+# then docks as a slot that is never drawn and takes no click.
 icon_drawn() {
   local panel
   panel=$(tray_panel)

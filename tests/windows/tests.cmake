@@ -68,9 +68,8 @@ add_dependencies(windows_platform_tests record_args report_ctrl_c)
 add_test(NAME Windows.platform
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/output_through_a_file.sh
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:windows_platform_tests> --gtest_brief=1)
-# Its tray test's icon docks in any notification area on the display, the smoke
-# test's among them, where it was left as a bare slot in the tool's place: the two
-# never run at once.
+# Its tray tests' icon would dock in the smoke test's notification area, on the same
+# display, and be counted there as the tool's: the two never run at once.
 set_tests_properties(Windows.platform PROPERTIES LABELS unit TIMEOUT 600
   RESOURCE_LOCK notification_area)
 add_dependencies(unit_tests windows_platform_tests record_args report_ctrl_c)
