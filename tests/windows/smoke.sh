@@ -80,21 +80,19 @@ press_until() {  # press_until CONDITION... -- PRESS...: PRESS, and again every 
   # once lost a click on a window that had just come up (the settings window stayed
   # as it was for the whole deadline); a user clicks again then. A press that took
   # more than one is said in the log.
-  local condition=() presses=0 end=$((SECONDS + deadline)) next
+  local condition=() presses=0 end=$((SECONDS + deadline)) left
   while [ "$1" != -- ]; do condition+=("$1"); shift; done
   shift
-  while :; do
+  while [ $SECONDS -lt $end ]; do
     "$@" 2>/dev/null
     presses=$((presses + 1))
-    next=$((SECONDS + 20))
-    while ! "${condition[@]}"; do
-      [ $SECONDS -ge $end ] && return 1
-      [ $SECONDS -ge $next ] && continue 2
-      sleep 0.2
-    done
-    [ $presses -gt 1 ] && echo "[smoke] note: $* took $presses presses"
-    return 0
+    left=$((end - SECONDS))
+    if deadline=$((left < 20 ? left : 20)) wait_until "${condition[@]}"; then
+      [ $presses -gt 1 ] && echo "[smoke] note: $* took $presses presses"
+      return 0
+    fi
   done
+  return 1
 }
 click_box_button() {  # click_box_button TITLE: a click on the message box's one button
   local id WIDTH HEIGHT
