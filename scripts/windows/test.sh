@@ -18,8 +18,10 @@ bash scripts/windows/build.sh
 
 work=$(mktemp -d)
 xvfb_pid=""
+desktop_pid=""
 cleanup() {
   if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  if [ -n "$desktop_pid" ]; then kill "$desktop_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -57,6 +59,23 @@ if [ ! -f "$cjk_font" ]; then
 fi
 cp "${wine_fonts[@]}" "$fonts/"
 cp "$cjk_font" "$fonts/"
+
+# The shell's desktop, which hosts the notification area, lives for the whole run, as
+# on Windows: else Wine ends it a moment after each test's last program, and the next
+# test's program may come up just as it goes. On a new machine the smoke test, started
+# right after the platform test, now and then had its tray icon docked as a blank slot.
+step "starting the shell's desktop"
+wine build-windows/tests/hold_desktop.exe >"$work/desktop.out" 2>"$work/desktop.err" &
+desktop_pid=$!
+desktop_end=$((SECONDS + 120))
+until grep -q '^ready' "$work/desktop.out" 2>/dev/null; do
+  if ! kill -0 "$desktop_pid" 2>/dev/null || [ $SECONDS -ge $desktop_end ]; then
+    echo "[windows test] Wine's desktop did not come up:" >&2
+    cat "$work/desktop.err" >&2
+    exit 1
+  fi
+  sleep 0.2
+done
 
 step "the Windows tests under Wine"
 ctest --test-dir build-windows --output-on-failure -j 2 "$@"

@@ -164,8 +164,11 @@ cleanup() {
 trap cleanup EXIT
 
 # A notification area, as a Windows desktop has one: Wine docks the tool's icon in it.
+# It is there before the tool starts, as at a login.
 trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
 pids+=("$!")
+panel_up() { [ -n "$(tray_panel)" ]; }
+check "the notification area is up" wait_until panel_up
 
 # --- the first start: assets, config.ini, the main window, the tray icon. The book
 # started later writes its arguments where RECORD_ARGS_OUT says; Wine's trace of the

@@ -52,6 +52,8 @@ add_executable(record_args ${CMAKE_SOURCE_DIR}/tests/support/record_args.cpp)
 target_link_options(record_args PRIVATE -municode)
 # A book that tells whether Ctrl+C reaches it.
 add_executable(report_ctrl_c ${CMAKE_SOURCE_DIR}/tests/support/report_ctrl_c.cpp)
+# The shell's desktop for the whole run (scripts/windows/test.sh starts it).
+add_executable(hold_desktop ${CMAKE_SOURCE_DIR}/tests/support/hold_desktop.cpp)
 
 # The Windows platform layer against the system itself: the lock, process starts,
 # the Run value, the tray icon.
