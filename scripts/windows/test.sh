@@ -30,7 +30,9 @@ trap cleanup EXIT
 source scripts/xvfb.sh
 start_xvfb || exit 1
 
-export LANG=zh_TW.UTF-8 LC_ALL=zh_TW.UTF-8
+# For the Wine processes. On a new machine this shell started before setup made the
+# locale, and its C library does not look again: its own warning is not wanted here.
+export LANG=zh_TW.UTF-8 LC_ALL=zh_TW.UTF-8 2>/dev/null
 export WINEPREFIX="$work/prefix"
 export WINEDEBUG=-all
 # No Mono or Gecko install prompts: the tool needs neither.
@@ -62,8 +64,7 @@ cp "$cjk_font" "$fonts/"
 
 # The shell's desktop, which hosts the notification area, lives for the whole run, as
 # on Windows: else Wine ends it a moment after each test's last program, and the next
-# test's program may come up just as it goes. On a new machine the smoke test, started
-# right after the platform test, now and then had its tray icon docked as a blank slot.
+# test's program may come up just as it goes.
 step "starting the shell's desktop"
 wine build-windows/tests/hold_desktop.exe >"$work/desktop.out" 2>"$work/desktop.err" &
 desktop_pid=$!

@@ -126,15 +126,15 @@ tray_panel() {
   xdotool search --class '^trayer$' 2>/dev/null | while read -r id; do
     [ "$(xdotool getwindowname "$id" 2>/dev/null)" = panel ] && echo "$id"; done | head -n1
 }
-tray_icons() {
+icon_slots() {  # one xwininfo line per icon docked in the panel
   local panel
   panel=$(tray_panel)
   [ -n "$panel" ] || return 0
-  xwininfo -children -id "$panel" 2>/dev/null | grep -cE '^ +0x[0-9a-f]+ .* [2-9][0-9]x[2-9][0-9]\+' || true
+  xwininfo -children -id "$panel" 2>/dev/null | grep -E '^ +0x[0-9a-f]+ .* [2-9][0-9]x[2-9][0-9]\+'
 }
+tray_icons() { icon_slots | wc -l; }
 icon_docked() { [ "$(tray_icons)" -ge 1 ]; }
-# The panel shows a picture, not a bare slot: on a new machine the tool's icon now and
-# then docks as a slot that is never drawn and takes no click.
+# The panel shows a picture, not a bare slot (see the panel's start below).
 icon_drawn() {
   local panel
   panel=$(tray_panel)
@@ -164,8 +164,11 @@ cleanup() {
 trap cleanup EXIT
 
 # A notification area, as a Windows desktop has one: Wine docks the tool's icon in it.
-# It is there before the tool starts, as at a login.
-trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
+# It is there before the tool starts, as at a login, with its place and size: a panel
+# that grew as the icon docked now and then left the icon, on a new machine, a blank
+# slot that took no click. Wine paints an embedded window and routes its clicks by its
+# own record of the panel's geometry, which may be the one from before it grew.
+trayer --edge top --align right --widthtype pixel --width 96 --height 32 >/dev/null 2>&1 &
 pids+=("$!")
 panel_up() { [ -n "$(tray_panel)" ]; }
 check "the notification area is up" wait_until panel_up
@@ -301,13 +304,15 @@ check "no temporary file is left in the cache" bash -c "[ -z \"\$(find '$tool/ca
 # its icon out of the notification area
 close_window() { xdotool windowclose "$(window "$1")" 2>/dev/null || true; }
 close_window 設定
-right_click_icon() {  # on the tool's icon, the last of the panel
-  local panel WIDTH HEIGHT
+right_click_icon() {  # on the centre of the tool's icon, the last of the panel
+  local panel slot x y width height
   panel=$(tray_panel)
   [ -n "$panel" ] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$panel" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+  slot=$(icon_slots | tail -n1)
+  [[ $slot =~ \ ([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+)\  ]] || return 1
+  width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
   # The pointer onto the icon first, then the click, as a hand does.
-  on_top_at "$panel" $((WIDTH - 12)) $((HEIGHT / 2)) || return 1
+  on_top_at "$panel" $((x + width / 2)) $((y + height / 2)) || return 1
   xdotool click 3
 }
 menu_shown() { dialog_shown 60 40; }
