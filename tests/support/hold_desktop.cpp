@@ -13,11 +13,12 @@ int main() {
   // Asking for the desktop window is what makes Wine start the desktop process.
   GetDesktopWindow();
   constexpr int kTries = 1200;  // 100 ms each: two minutes, for a slow first start
-  for (int i = 0; i < kTries && !FindWindowW(L"Shell_TrayWnd", nullptr); ++i)
+  for (int i = 0; !FindWindowW(L"Shell_TrayWnd", nullptr); ++i) {
+    if (i == kTries) {
+      std::fputs("hold_desktop: the notification area's window never came\n", stderr);
+      return 1;
+    }
     Sleep(100);
-  if (!FindWindowW(L"Shell_TrayWnd", nullptr)) {
-    std::fputs("hold_desktop: the notification area's window never came\n", stderr);
-    return 1;
   }
   std::puts("ready");
   std::fflush(stdout);
