@@ -1,11 +1,11 @@
 // What a wallpaper costs when the main window is resized: decoding a camera-sized
 // JPEG and resampling it to the canvas, against resampling an already decoded copy
 // (what the picture cache leaves for a size event).
-#include <Magick++.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include "imaging/magick/magick_headers.h"
 #include "imaging/picture.h"
 
 namespace {

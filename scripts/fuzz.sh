@@ -17,6 +17,7 @@ sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-om
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTOMEVAULT_TESTS=OFF -DTOMEVAULT_FUZZ=ON -DTOMEVAULT_WERROR="${TOMEVAULT_WERROR:-OFF}" \
+  -DTOMEVAULT_ASSERTS="${TOMEVAULT_ASSERTS:-OFF}" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $sanitizers" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"

@@ -7,7 +7,10 @@
 # programs it runs. Any sanitizer report fails the run. Then the tool built as a
 # packager builds it (Release, build-release/), the fuzz targets, and last the
 # Windows build with its tests under Wine (scripts/windows/test.sh). Every build here
-# treats the compiler's warnings as errors.
+# treats the compiler's warnings as errors. The first build (the whole tree: the tool,
+# tests and benches), the fuzz targets' and the Windows build keep assert on (NDEBUG
+# off), as the Debug build and the packagers' None build have it; the optimised
+# builds' NDEBUG would hide a file that compiles only with assert off.
 #
 # ctest arguments after the command (bash scripts/test.sh -R OpenBook) select tests
 # of the normal run only, and skip everything after it.
@@ -16,6 +19,7 @@ cd "$(dirname "$0")/.."
 started=$SECONDS
 step() { echo "[test] $* ($((SECONDS - started)) s so far)"; }
 export TOMEVAULT_WERROR=ON
+export TOMEVAULT_ASSERTS=ON
 
 step "building"
 bash scripts/build.sh

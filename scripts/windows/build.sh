@@ -18,8 +18,10 @@ if [ ! -x build/tools/asset_converter ] || [ ! -x build/tools/embed_text ] ||
 fi
 
 options=(-DCMAKE_BUILD_TYPE=Release -DTOMEVAULT_TCLTK="$tcltk" -DTOMEVAULT_HOST_BUILD="$PWD/build")
-# As in scripts/build.sh: warnings are errors only when asked (scripts/test.sh asks).
+# As in scripts/build.sh: warnings are errors, and assert stays on, only when asked
+# (scripts/test.sh asks).
 if [ -n "${TOMEVAULT_WERROR:-}" ]; then options+=(-DTOMEVAULT_WERROR="$TOMEVAULT_WERROR"); fi
+if [ -n "${TOMEVAULT_ASSERTS:-}" ]; then options+=(-DTOMEVAULT_ASSERTS="$TOMEVAULT_ASSERTS"); fi
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   "${options[@]}" >/dev/null
 cmake --build build-windows -j "$jobs" "$@"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/main_window.h"
 #include "gui/window_support.h"
 #include "support/precondition.h"
 #include "support/tomevault_fixture.h"

@@ -1,11 +1,10 @@
 #pragma once
 // Picture files made on the spot for the imaging and main-window tests.
-#include <Magick++.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "imaging/magick/magick_headers.h"
 #include "support/file_bytes.h"
 
 namespace tv::test {

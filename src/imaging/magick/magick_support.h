@@ -1,8 +1,8 @@
 #pragma once
 // What the imaging files share about the image library itself; not for other layers.
-#include <Magick++.h>
-
 #include <string>
+
+#include "imaging/magick/magick_headers.h"
 
 namespace tv::imaging::detail {
 
