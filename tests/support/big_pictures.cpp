@@ -1,8 +1,5 @@
 #include "support/big_pictures.h"
 
-#include <jpeglib.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +7,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+#include <zlib.h>
 
 namespace tv::test {
 namespace {
